@@ -1,0 +1,36 @@
+# Compiler settings shared by the native, win32 and win64 builds.
+#
+# Numbers must come out bit for bit the same on every build: extended steps run on the
+# x87 unit as long double, double steps are stored as true doubles (SSE2 on i686), and
+# nothing may be fused into FMA.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+option(VIBCONV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_compile_options(-Wall -Wextra -Werror -ffp-contract=off)
+
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "i[3-6]86")
+    add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+if(WIN32)
+    set(VIBCONV_WINDOWS ON)
+    # One self-contained exe: no libstdc++, libgcc or winpthread DLL beside it.
+    add_link_options(-static -static-libgcc -static-libstdc++)
+    add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
+else()
+    set(VIBCONV_WINDOWS OFF)
+endif()
+
+if(VIBCONV_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,43 @@
+# GoogleTest is built from Debian's sources for every target, so the Windows test programs
+# link it statically like the product does.
+
+enable_testing()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+if(VIBCONV_WINDOWS)
+    # Windows test programs run under wine; the runner picks wine or wine64 by the exe.
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-run)
+endif()
+
+# vibconv_add_tests(<group> SOURCES <files...> LIBS <targets...>)
+#
+# Natively and on win64 each group is a test program of its own. On win32 every process
+# start costs the better part of a minute (wine32 runs under emulation there), so all groups
+# are gathered into one program, `unit_tests`, made by vibconv_finish_tests().
+function(vibconv_add_tests group)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    if(VIBCONV_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+        set_property(GLOBAL APPEND PROPERTY VIBCONV_TEST_SOURCES ${T_SOURCES})
+        set_property(GLOBAL APPEND PROPERTY VIBCONV_TEST_LIBS ${T_LIBS})
+        return()
+    endif()
+    add_executable(${group}_tests ${T_SOURCES})
+    target_link_libraries(${group}_tests PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+    add_test(NAME ${group} COMMAND ${group}_tests)
+endfunction()
+
+function(vibconv_finish_tests)
+    get_property(sources GLOBAL PROPERTY VIBCONV_TEST_SOURCES)
+    get_property(libs GLOBAL PROPERTY VIBCONV_TEST_LIBS)
+    if(NOT sources)
+        return()
+    endif()
+    list(REMOVE_DUPLICATES libs)
+    add_executable(unit_tests ${sources})
+    target_link_libraries(unit_tests PRIVATE ${libs} GTest::gmock GTest::gtest_main)
+    add_test(NAME unit_tests COMMAND unit_tests)
+endfunction()

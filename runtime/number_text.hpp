@@ -1,0 +1,22 @@
+// Conversions between numbers and text, shared by values, edit fields and the evaluator.
+// None of them fails: malformed text still yields a value.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vib {
+
+std::string IntegerToText(std::int32_t value);
+std::int32_t TextToInteger(std::string_view text);
+std::int32_t HexTextToInteger(std::string_view text);
+double TextToReal(std::string_view text);
+std::string RealToText(double value);
+std::int64_t RoundToInteger(long double value);
+std::string LowerCaseAscii(std::string_view text);
+// The text must already be lowercased; the value is TextToReal of it when accepted.
+std::optional<double> RealEntryCheck(std::string_view lowered);
+
+}  // namespace vib
