@@ -74,6 +74,10 @@ void FireEmptyEvent(const EventLink& link);
 void ScheduleEvent(TData& record, const EventLink& link, const TData& source);
 void ScheduleInteger(TData& record, const EventLink& link, std::int32_t value);
 void ScheduleReal(TData& record, const EventLink& link, double value);
+// The record keeps a reference to the link until the loop fires it: a temporary would dangle.
+void ScheduleEvent(TData&, const EventLink&&, const TData&) = delete;
+void ScheduleInteger(TData&, const EventLink&&, std::int32_t) = delete;
+void ScheduleReal(TData&, const EventLink&&, double) = delete;
 
 // Reading.
 void QueryLink(TData& record, const EventLink& link);
