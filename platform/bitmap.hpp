@@ -1,0 +1,62 @@
+// A picture held in memory: loaded from the program's resources, read from the bytes of a
+// .bmp file or made from pixels. Owns its native bitmap.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vib {
+
+class Bitmap {
+  public:
+    Bitmap() = default;  // empty
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(Bitmap&& other) noexcept;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+    ~Bitmap();
+
+    // The bitmap resource of that name in the program's own module; empty when missing.
+    static Bitmap FromResource(const char* name);
+    // The contents of a .bmp file: uncompressed, 24 or 32 bits per pixel, bottom-up or
+    // top-down; empty when the bytes are not such a file.
+    static Bitmap FromBmpFile(std::span<const std::uint8_t> bytes);
+    // Rows top to bottom, each pixel 0x00BBGGRR; empty when the sizes do not match.
+    static Bitmap FromPixels(int width, int height, std::span<const std::uint32_t> pixels);
+#ifdef _WIN32
+    // Takes ownership of an HBITMAP; null gives an empty bitmap.
+    static Bitmap Adopt(void* handle);
+#endif
+
+    bool IsEmpty() const {
+        return width_ <= 0 || height_ <= 0;
+    }
+    int Width() const {
+        return width_;
+    }
+    int Height() const {
+        return height_;
+    }
+    // 0x00BBGGRR of the pixel at (x, y), (x, y) inside the bitmap.
+    std::uint32_t Pixel(int x, int y) const;
+    void* Handle() const {
+        return handle_;
+    }
+
+  private:
+    Bitmap(void* handle, int width, int height, std::vector<std::uint32_t> pixels);
+
+    void* handle_ = nullptr;  // HBITMAP on Windows; unused headless
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;  // headless only
+};
+
+#ifndef _WIN32
+// Headless stand-in for the module's resources: what FromResource finds by name.
+void RegisterBitmapResource(const char* name, std::span<const std::uint8_t> bmpFile);
+#endif
+
+}  // namespace vib

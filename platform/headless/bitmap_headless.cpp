@@ -1,0 +1,95 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/bitmap.hpp"
+#include "platform/bmp_file.hpp"
+
+namespace vib {
+
+namespace {
+
+struct NamedResource {
+    std::string Name;
+    std::span<const std::uint8_t> Bytes;
+};
+
+std::vector<NamedResource>& Resources() {
+    static std::vector<NamedResource> resources;
+    return resources;
+}
+
+}  // namespace
+
+void RegisterBitmapResource(const char* name, std::span<const std::uint8_t> bmpFile) {
+    for (auto& resource : Resources()) {
+        if (resource.Name == name) {
+            resource.Bytes = bmpFile;
+            return;
+        }
+    }
+    Resources().push_back({name, bmpFile});
+}
+
+Bitmap::Bitmap(void* handle, int width, int height, std::vector<std::uint32_t> pixels)
+    : handle_(handle), width_(width), height_(height), pixels_(std::move(pixels)) {}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)) {}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+    if (this != &other) {
+        handle_ = std::exchange(other.handle_, nullptr);
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        pixels_ = std::move(other.pixels_);
+    }
+    return *this;
+}
+
+Bitmap::~Bitmap() = default;
+
+Bitmap Bitmap::FromResource(const char* name) {
+    if (name == nullptr) {
+        return Bitmap();
+    }
+    for (const auto& resource : Resources()) {
+        if (resource.Name == name) {
+            return FromBmpFile(resource.Bytes);
+        }
+    }
+    return Bitmap();
+}
+
+Bitmap Bitmap::FromPixels(int width, int height, std::span<const std::uint32_t> pixels) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return Bitmap();
+    }
+    std::vector<std::uint32_t> copy(pixels.begin(), pixels.end());
+    for (auto& p : copy) {
+        p &= 0x00FFFFFFu;
+    }
+    return Bitmap(nullptr, width, height, std::move(copy));
+}
+
+Bitmap Bitmap::FromBmpFile(std::span<const std::uint8_t> bytes) {
+    auto decoded = DecodeBmpFile(bytes);
+    if (!decoded) {
+        return Bitmap();
+    }
+    return Bitmap(nullptr, decoded->Width, decoded->Height, std::move(decoded->Pixels));
+}
+
+std::uint32_t Bitmap::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return 0;
+    }
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+}
+
+}  // namespace vib

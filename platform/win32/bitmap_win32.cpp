@@ -1,0 +1,102 @@
+#include <windows.h>
+
+#include <utility>
+
+#include "platform/bitmap.hpp"
+#include "platform/bmp_file.hpp"
+
+namespace vib {
+
+Bitmap::Bitmap(void* handle, int width, int height, std::vector<std::uint32_t> pixels)
+    : handle_(handle), width_(width), height_(height), pixels_(std::move(pixels)) {}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)) {}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != nullptr) {
+            DeleteObject(static_cast<HBITMAP>(handle_));
+        }
+        handle_ = std::exchange(other.handle_, nullptr);
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        pixels_ = std::move(other.pixels_);
+    }
+    return *this;
+}
+
+Bitmap::~Bitmap() {
+    if (handle_ != nullptr) {
+        DeleteObject(static_cast<HBITMAP>(handle_));
+    }
+}
+
+Bitmap Bitmap::Adopt(void* handle) {
+    BITMAP info{};
+    if (handle == nullptr || GetObjectA(static_cast<HBITMAP>(handle), sizeof(info), &info) == 0) {
+        if (handle != nullptr) {
+            DeleteObject(static_cast<HBITMAP>(handle));
+        }
+        return Bitmap();
+    }
+    return Bitmap(handle, info.bmWidth, info.bmHeight, {});
+}
+
+Bitmap Bitmap::FromResource(const char* name) {
+    return Adopt(LoadBitmapA(GetModuleHandleA(nullptr), name));
+}
+
+Bitmap Bitmap::FromPixels(int width, int height, std::span<const std::uint32_t> pixels) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return Bitmap();
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP handle = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (handle == nullptr || bits == nullptr) {
+        return Bitmap();
+    }
+    // A DIB pixel is 0x00RRGGBB in memory order B, G, R: swap red and blue.
+    auto* out = static_cast<std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t p = pixels[i];
+        out[i] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+    GdiFlush();
+    return Bitmap(handle, width, height, {});
+}
+
+Bitmap Bitmap::FromBmpFile(std::span<const std::uint8_t> bytes) {
+    auto decoded = DecodeBmpFile(bytes);
+    if (!decoded) {
+        return Bitmap();
+    }
+    return FromPixels(decoded->Width, decoded->Height, decoded->Pixels);
+}
+
+std::uint32_t Bitmap::Pixel(int x, int y) const {
+    if (handle_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return 0;
+    }
+    std::uint32_t result = 0;
+    if (HDC dc = CreateCompatibleDC(nullptr)) {
+        HGDIOBJ previous = SelectObject(dc, static_cast<HBITMAP>(handle_));
+        result = static_cast<std::uint32_t>(GetPixel(dc, x, y)) & 0x00FFFFFFu;
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+    }
+    return result;
+}
+
+}  // namespace vib
