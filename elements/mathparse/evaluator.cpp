@@ -1,0 +1,749 @@
+#include "elements/mathparse/evaluator.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "elements/mathparse/extended_math.hpp"
+#include "elements/mathparse/lexer.hpp"
+#include "runtime/data.hpp"
+#include "runtime/number_text.hpp"
+
+namespace vib {
+
+namespace {
+
+using extended::Real;
+
+// Grammar, loosest level first; each level is one member function below.
+//
+//   comparison     = additive { ("<" | ">" | "<=" | ">=" | "=") additive }
+//   additive       = multiplicative { ("+" | "-") multiplicative }
+//   multiplicative = power { ("*" | "/" | "div" | "mod") power }
+//   power          = signed { "^" signed }
+//   signed         = [ "+" | "-" ] logical
+//   logical        = factor { ("and" | "or" | "xor") factor }
+//   factor         = number | hex number | "pi" | "e" | function "(" arguments ")"
+//                  | "(" comparison ")" | "%" integer [ "(" comparison ")"
+//                  | "[" comparison [ "," comparison ] "]" ]
+
+enum class Function : std::uint8_t {
+    Cos,
+    Sin,
+    Tg,
+    Ctg,
+    Arccos,
+    Arcsin,
+    Arctg,
+    Arcctg,
+    Atan,
+    Ch,
+    Sh,
+    Th,
+    Cth,
+    Arcch,
+    Arcsh,
+    Arcth,
+    Arccth,
+    Log,
+    Lg,
+    Ln,
+    Exp,
+    Sqr,
+    Sqrt,
+    Abs,
+    Sign,
+    Round,
+    Frac,
+    Trunc,
+    Min,
+    Max,
+};
+
+struct FunctionName {
+    std::string_view Name;
+    Function Id;
+};
+
+constexpr std::array<FunctionName, 30> kFunctions = {{
+    {"cos", Function::Cos},     {"sin", Function::Sin},       {"tg", Function::Tg},
+    {"ctg", Function::Ctg},     {"arccos", Function::Arccos}, {"arcsin", Function::Arcsin},
+    {"arctg", Function::Arctg}, {"arcctg", Function::Arcctg}, {"atan", Function::Atan},
+    {"ch", Function::Ch},       {"sh", Function::Sh},         {"th", Function::Th},
+    {"cth", Function::Cth},     {"arcch", Function::Arcch},   {"arcsh", Function::Arcsh},
+    {"arcth", Function::Arcth}, {"arccth", Function::Arccth}, {"log", Function::Log},
+    {"lg", Function::Lg},       {"ln", Function::Ln},         {"exp", Function::Exp},
+    {"sqr", Function::Sqr},     {"sqrt", Function::Sqrt},     {"abs", Function::Abs},
+    {"sign", Function::Sign},   {"round", Function::Round},   {"frac", Function::Frac},
+    {"trunc", Function::Trunc}, {"min", Function::Min},       {"max", Function::Max},
+}};
+
+// "pi": the extended pi rounded to double; "e": the double nearest to e.
+constexpr double kPiConstant = 3.141592653589793;
+constexpr double kEConstant = 2.718281828459045;
+// Base of ln and of the inverse hyperbolic functions: the extended value nearest to the
+// decimal 2.718281828459045, not the exact e.
+constexpr Real kLnBase = 2.718281828459045L;
+
+bool IsFinite(Real x) {
+    return x - x == 0;
+}  // false for infinities and NaN
+bool FitsWide(Real x) {
+    return extended::Abs(x) < extended::kTwoPow63;
+}
+
+// Rounds to the nearest 64-bit integer, ties to even; callers have checked FitsWide.
+std::int64_t Round64(Real x) {
+    return RoundToInteger(x);
+}
+
+// Truncation toward zero; values of 2^63 and more are integers already.
+Real TruncateReal(Real q) {
+    if (!FitsWide(q)) return q;
+    return static_cast<Real>(static_cast<std::int64_t>(q));
+}
+
+// ln as the system defines it: log2(x) / log2(2.718281828459045).
+Real Ln(Real x) {
+    return extended::Log2(x) / extended::Log2(kLnBase);
+}
+
+class Evaluator {
+  public:
+    Evaluator(std::string_view formula, ArgumentTable& arguments, double angleFactor)
+        : lexer_(formula), arguments_(arguments), angleFactor_(angleFactor) {}
+
+    Evaluation Run() {
+        extended::PrecisionScope precision;
+        lexer_.Restart();
+        lexer_.Next();
+        const double value = Comparison();
+        if (!Failed() && lexer_.Kind() != TokenKind::End) Fail(kSyntaxError);
+        if (Failed()) return Evaluation{0.0, code_, consumed_};
+        return Evaluation{value, kNoError, -1};
+    }
+
+  private:
+    bool Failed() const { return code_ != kNoError; }
+
+    // Only the first error counts, with the characters consumed when it was detected; what the
+    // power operator's error corner reads afterwards does not move the reported position.
+    void Fail(std::int16_t code) {
+        if (Failed()) return;
+        code_ = code;
+        const std::int32_t consumed = lexer_.Consumed();
+        consumed_ = static_cast<std::int16_t>(consumed < 32767 ? consumed : 32767);
+    }
+
+    // Every value the evaluator makes is a double; beyond the double range is a calculation
+    // error, wherever it arises (a literal, an argument, an operator or a function).
+    double Checked(Real x) {
+        const double d = static_cast<double>(x);
+        if (!IsFinite(d)) {
+            Fail(kCalculationError);
+            return 0.0;
+        }
+        return d;
+    }
+
+    // Text of the current token is one of the operator words (identifiers come lower-cased).
+    bool IsWord(std::string_view word) const {
+        return lexer_.Kind() == TokenKind::Identifier && lexer_.Text() == word;
+    }
+
+    double Comparison();
+    double Additive();
+    double Multiplicative();
+    double Power();
+    double Signed();
+    double Logical();
+    double Factor();
+
+    double Raise(double base, double exponent, bool& keepReading);
+    double ArgumentReference();
+    double PlainArgument(int k);
+    double CallForm(int k);
+    double IndexedForm(int k);
+    double FunctionCall(Function f);
+    bool Compute(Function f, Real x, Real y, Real& result);
+
+    Lexer lexer_;
+    ArgumentTable& arguments_;
+    Real angleFactor_;
+    int depth_ = 0;
+    std::int16_t code_ = kNoError;
+    std::int16_t consumed_ = -1;
+};
+
+class NestingGuard {
+  public:
+    explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~NestingGuard() { --depth_; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+  private:
+    int& depth_;
+};
+
+double Evaluator::Comparison() {
+    NestingGuard nesting(depth_);
+    if (depth_ > kMaxNesting) {
+        Fail(kSyntaxError);
+        return 0.0;
+    }
+    double left = Additive();
+    if (Failed()) return left;
+    for (;;) {
+        char op;
+        if (lexer_.Is('<') || lexer_.Is('>') || lexer_.Is('=') || lexer_.Is('{') ||
+            lexer_.Is('}')) {
+            op = lexer_.Text()[0];
+        } else {
+            return left;
+        }
+        lexer_.Next();
+        const double right = Additive();
+        if (Failed()) return left;
+        bool holds = false;
+        switch (op) {
+            case '<':
+                holds = left < right;
+                break;
+            case '>':
+                holds = left > right;
+                break;
+            case '{':
+                holds = left <= right;
+                break;
+            case '}':
+                holds = left >= right;
+                break;
+            default:
+                holds = left == right;
+                break;
+        }
+        left = holds ? 1.0 : 0.0;
+    }
+}
+
+double Evaluator::Additive() {
+    double left = Multiplicative();
+    if (Failed()) return left;
+    while (lexer_.Is('+') || lexer_.Is('-')) {
+        const bool plus = lexer_.Is('+');
+        lexer_.Next();
+        const double right = Multiplicative();
+        if (Failed()) return left;
+        left = Checked(plus ? static_cast<Real>(left) + right : static_cast<Real>(left) - right);
+        if (Failed()) return left;
+    }
+    return left;
+}
+
+double Evaluator::Multiplicative() {
+    double left = Power();
+    if (Failed()) return left;
+    for (;;) {
+        enum { Times, Divide, Div, Mod } op;
+        if (lexer_.Is('*')) {
+            op = Times;
+        } else if (lexer_.Is('/')) {
+            op = Divide;
+        } else if (IsWord("div")) {
+            op = Div;
+        } else if (IsWord("mod")) {
+            op = Mod;
+        } else {
+            return left;
+        }
+        lexer_.Next();
+        const double right = Power();
+        if (Failed()) return left;
+        switch (op) {
+            case Times:
+                left = Checked(static_cast<Real>(left) * right);
+                break;
+            case Divide:
+                if (right == 0) {
+                    Fail(kCalculationError);
+                    return left;
+                }
+                left = Checked(static_cast<Real>(left) / right);
+                break;
+            default: {
+                // Operands of 2^63 or more have no 64-bit rounding: a calculation error.
+                if (!FitsWide(left) || !FitsWide(right)) {
+                    Fail(kCalculationError);
+                    return left;
+                }
+                const std::int64_t a = Round64(left);
+                const std::int64_t b = Round64(right);
+                if (b == 0) {
+                    Fail(kCalculationError);
+                    return left;
+                }
+                // |a| < 2^63, so a / -1 cannot overflow; both truncate toward zero.
+                left = Checked(static_cast<Real>(op == Div ? a / b : a % b));
+                break;
+            }
+        }
+        if (Failed()) return left;
+    }
+}
+
+double Evaluator::Power() {
+    double base = Signed();
+    if (Failed()) return base;
+    while (lexer_.Is('^')) {
+        lexer_.Next();
+        const double exponent = Signed();
+        if (Failed()) return base;
+        bool keepReading = false;
+        base = Raise(base, exponent, keepReading);
+        // After a non-integral power of a base <= 0 the loop still reads on: a following
+        // "^" starts the next operand, which gets as far as its leftmost factor.
+        if (Failed() && !keepReading) return base;
+    }
+    return base;
+}
+
+double Evaluator::Raise(double b, double y, bool& keepReading) {
+    if (!FitsWide(y)) {  // no 64-bit rounding for the integrality test
+        Fail(kCalculationError);
+        return b;
+    }
+    const std::int64_t rounded = Round64(y);
+    if (static_cast<Real>(rounded) != y && b <= 0) {
+        Fail(kCalculationError);
+        keepReading = true;
+        return b;
+    }
+    const std::int32_t n = static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+    if (n == y) {
+        if (b == 0 && n < 0) {  // 1 / 0
+            Fail(kCalculationError);
+            return b;
+        }
+        Real base = b;
+        std::uint32_t bits = static_cast<std::uint32_t>(n);
+        if (n < 0) {
+            base = 1.0L / base;
+            bits = 0u - bits;
+        }
+        Real result = 1.0L;
+        while (bits != 0) {
+            if (bits & 1u) result *= base;
+            bits >>= 1;
+            if (bits != 0) base *= base;
+        }
+        return Checked(result);
+    }
+    if (b == 0) {
+        if (y > 0) return 0.0;
+        Fail(kCalculationError);  // 0 to a negative power beyond 32 bits: 1 / 0 again
+        return b;
+    }
+    if (b < 0) {
+        // An integral exponent beyond 32 bits: the power of |b| with the sign the parity gives.
+        const Real magnitude =
+            extended::ExpE(y * (extended::kLn2 * extended::Log2(-static_cast<Real>(b))));
+        return Checked((rounded & 1) != 0 ? -magnitude : magnitude);
+    }
+    return Checked(extended::ExpE(y * (extended::kLn2 * extended::Log2(b))));
+}
+
+double Evaluator::Signed() {
+    bool negative = false;
+    if (lexer_.Is('-') || lexer_.Is('+')) {
+        negative = lexer_.Is('-');
+        lexer_.Next();
+    }
+    const double value = Logical();
+    return negative ? -value : value;
+}
+
+double Evaluator::Logical() {
+    double left = Factor();
+    if (Failed()) return left;
+    for (;;) {
+        enum { And, Or, Xor } op;
+        if (IsWord("and")) {
+            op = And;
+        } else if (IsWord("or")) {
+            op = Or;
+        } else if (IsWord("xor")) {
+            op = Xor;
+        } else {
+            return left;
+        }
+        lexer_.Next();
+        const double right = Factor();
+        if (Failed()) return left;
+        const bool a = left != 0, b = right != 0;
+        const bool result = op == And ? (a && b) : op == Or ? (a || b) : (a != b);
+        left = result ? 1.0 : 0.0;
+    }
+}
+
+double Evaluator::Factor() {
+    if (lexer_.Is('%')) return ArgumentReference();
+    if (lexer_.Is('(')) {
+        lexer_.Next();
+        const double value = Comparison();
+        if (Failed()) return value;
+        if (!lexer_.Is(')')) {
+            Fail(kSyntaxError);
+            return value;
+        }
+        lexer_.Next();
+        return value;
+    }
+    switch (lexer_.Kind()) {
+        case TokenKind::Identifier: {
+            const std::string_view name = lexer_.Text();
+            if (name == "pi" || name == "e") {
+                lexer_.Next();
+                return name == "pi" ? kPiConstant : kEConstant;
+            }
+            for (const FunctionName& f : kFunctions) {
+                if (f.Name == name) return FunctionCall(f.Id);
+            }
+            Fail(kSyntaxError);
+            return 0.0;
+        }
+        case TokenKind::RealNumber:
+        case TokenKind::IntegerNumber: {
+            const double value = Checked(TextToReal(lexer_.Text()));
+            if (Failed()) return value;
+            lexer_.Next();
+            return value;
+        }
+        case TokenKind::HexNumber: {
+            const double value = HexTextToInteger(lexer_.Text());
+            lexer_.Next();
+            return value;
+        }
+        default:
+            Fail(kSyntaxError);
+            return 0.0;
+    }
+}
+
+double Evaluator::ArgumentReference() {
+    lexer_.Next();
+    if (lexer_.Kind() != TokenKind::IntegerNumber) {
+        Fail(kSyntaxError);
+        return 0.0;
+    }
+    const std::int32_t k = TextToInteger(lexer_.Text());
+    if (k == 0) {
+        lexer_.Next();
+        return Checked(arguments_.Current);
+    }
+    if (k < 0 || static_cast<std::size_t>(k) > arguments_.Links.size()) {
+        Fail(kSyntaxError);
+        return 0.0;
+    }
+    lexer_.Next();
+    if (lexer_.Is('(')) return CallForm(k);
+    if (lexer_.Is('[')) return IndexedForm(k);
+    return PlainArgument(k);
+}
+
+double Evaluator::PlainArgument(int k) {
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    if (arguments_.Read[i]) return arguments_.Values[i];
+    TData none;
+    TData& incoming = arguments_.Incoming != nullptr ? *arguments_.Incoming : none;
+    const TData value = PullValue(incoming, arguments_.Links[i], nullptr);
+    if (IsNullValue(value) && value.TextValue.View() == kErrorMarkerText) {
+        // A failed evaluator upstream: take over its code. Only 0 and 1 exist; any other
+        // number in a foreign marker counts as a calculation error rather than as success.
+        const auto code = static_cast<std::int16_t>(value.IntValue);
+        Fail(code == kSyntaxError ? kSyntaxError : kCalculationError);
+        return 0.0;
+    }
+    const double x = Checked(AsReal(value));
+    if (Failed()) return x;
+    arguments_.Values[i] = x;
+    arguments_.Read[i] = 1;
+    return x;
+}
+
+double Evaluator::CallForm(int k) {
+    lexer_.Next();
+    const double x = Comparison();
+    if (Failed()) return x;
+    if (!lexer_.Is(')')) {
+        Fail(kSyntaxError);
+        return x;
+    }
+    TData record;
+    MakeReal(record, x);
+    QueryLink(record, arguments_.Links[static_cast<std::size_t>(k - 1)]);
+    if (IsNullValue(record)) {
+        Fail(kCalculationError);
+        return x;
+    }
+    const double value = Checked(AsReal(record));
+    if (Failed()) return value;
+    lexer_.Next();
+    return value;
+}
+
+double Evaluator::IndexedForm(int k) {
+    const EventLink& link = arguments_.Links[static_cast<std::size_t>(k - 1)];
+    lexer_.Next();
+    const double i = Comparison();
+    if (Failed()) return i;
+    TData cell;
+    if (!lexer_.Is(',')) {
+        const ArrayValue* array = PullArray(link);
+        if (array == nullptr) {
+            Fail(kCalculationError);
+            return i;
+        }
+        if (!lexer_.Is(']')) {
+            Fail(kSyntaxError);
+            return i;
+        }
+        if (!array->ReadIndex(RealData(i), cell)) {
+            Fail(kCalculationError);
+            return i;
+        }
+    } else {
+        const MatrixValue* matrix = PullMatrix(link);
+        if (matrix == nullptr) {
+            Fail(kCalculationError);
+            return i;
+        }
+        lexer_.Next();
+        const double j = Comparison();
+        if (Failed()) return j;
+        if (!lexer_.Is(']')) {
+            Fail(kSyntaxError);
+            return j;
+        }
+        if (!FitsWide(i) || !FitsWide(j)) {
+            Fail(kCalculationError);
+            return j;
+        }
+        matrix->ReadCell(static_cast<std::int32_t>(static_cast<std::uint64_t>(Round64(i))),
+                         static_cast<std::int32_t>(static_cast<std::uint64_t>(Round64(j))), cell);
+        if (IsNullValue(cell)) {
+            Fail(kCalculationError);
+            return j;
+        }
+    }
+    const double value = Checked(AsReal(cell));
+    if (Failed()) return value;
+    lexer_.Next();
+    return value;
+}
+
+double Evaluator::FunctionCall(Function f) {
+    lexer_.Next();
+    if (!lexer_.Is('(')) {
+        Fail(kSyntaxError);
+        return 0.0;
+    }
+    lexer_.Next();
+    const double x = Comparison();
+    if (Failed()) return x;
+    double y = 1.0;  // second argument, or the step of round, frac and trunc
+    switch (f) {
+        case Function::Atan:
+        case Function::Log:
+            if (!lexer_.Is(',')) {
+                Fail(kSyntaxError);
+                return x;
+            }
+            lexer_.Next();
+            y = Comparison();
+            if (Failed()) return y;
+            break;
+        case Function::Round:
+        case Function::Frac:
+        case Function::Trunc:
+            if (lexer_.Is(',')) {
+                lexer_.Next();
+                y = Comparison();
+                if (Failed()) return y;
+            }
+            break;
+        case Function::Min:
+        case Function::Max: {
+            double best = x;
+            while (lexer_.Is(',')) {
+                lexer_.Next();
+                const double next = Comparison();
+                if (Failed()) return next;
+                if (f == Function::Min ? next < best : next > best) best = next;
+            }
+            y = best;
+            break;
+        }
+        default:
+            break;
+    }
+    // The domain check and the computation come before the ")" check.
+    Real result = 0;
+    if (!Compute(f, x, y, result)) {
+        Fail(kCalculationError);
+        return x;
+    }
+    const double value = Checked(result);
+    if (Failed()) return value;
+    if (!lexer_.Is(')')) {
+        Fail(kSyntaxError);
+        return value;
+    }
+    lexer_.Next();
+    return value;
+}
+
+// Computes f; false when the arguments are outside its domain. For two-argument functions
+// x is the first argument and y the second (atan(y, x) and log(b, x) read as atan(x, y) and
+// log(x, y) here); for min and max y already holds the answer.
+bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
+    using namespace extended;
+    const Real k = angleFactor_;
+    const Real t = x * k;
+    switch (f) {
+        case Function::Cos:
+        case Function::Sin:
+        case Function::Tg:
+        case Function::Ctg: {
+            // Beyond 2^63 no reduction gives a meaningful angle.
+            if (!FitsWide(t)) return false;
+            Real s, c;
+            SinCos(t, s, c);
+            if (f == Function::Cos) result = c;
+            if (f == Function::Sin) result = s;
+            if (f == Function::Tg) {
+                if (c == 0) return false;
+                result = s / c;
+            }
+            if (f == Function::Ctg) {
+                if (s == 0) return false;
+                result = 1.0L / (s / c);
+            }
+            return true;
+        }
+        case Function::Arccos:
+        case Function::Arcsin: {
+            if (x > 1 || x < -1) return false;
+            const Real root = extended::Sqrt(1.0L - x * x);
+            result = (f == Function::Arccos ? Atan2(root, x) : Atan2(x, root)) / k;
+            return true;
+        }
+        case Function::Arctg:
+            result = Atan2(x, 1.0L) / k;
+            return true;
+        case Function::Arcctg:
+            result = Atan2(1.0L, x) / k;
+            return true;
+        case Function::Atan:
+            result = Atan2(x, y) / k;
+            return true;
+        case Function::Ch:
+        case Function::Sh: {
+            const Real e = static_cast<double>(ExpE(x));
+            result = (f == Function::Ch ? e + 1.0L / e : e - 1.0L / e) / 2;
+            return true;
+        }
+        case Function::Th:
+        case Function::Cth: {
+            if (f == Function::Cth && x == 0) return false;
+            const Real e = static_cast<double>(ExpE(2 * x));
+            // E beyond the double range: both quotients have reached their limit 1 long
+            // before (from |x| > 23 on they round to 1), so that is the answer, not an error.
+            if (!IsFinite(e)) {
+                result = 1.0L;
+            } else {
+                result = f == Function::Th ? (e - 1) / (e + 1) : (e + 1) / (e - 1);
+            }
+            return true;
+        }
+        case Function::Arcch:
+            if (x < 1) return false;
+            result = Ln(x + extended::Sqrt(x * x - 1));
+            return true;
+        case Function::Arcsh:
+            // For negative x the textbook form cancels to ln(0) once x^2 + 1 rounds to x^2;
+            // the function is odd, so the negative side mirrors the positive one.
+            if (x < 0) {
+                result = -Ln(-x + extended::Sqrt(x * x + 1));
+            } else {
+                result = Ln(x + extended::Sqrt(x * x + 1));
+            }
+            return true;
+        case Function::Arcth:
+            if (x >= 1 || x <= -1) return false;
+            result = Ln((x + 1) / (1 - x)) / 2;
+            return true;
+        case Function::Arccth:
+            if (x >= -1 && x <= 1) return false;
+            result = Ln((x + 1) / (x - 1)) / 2;
+            return true;
+        case Function::Log:
+            // Base 1 would divide by log2(1) = 0.
+            if (x <= 0 || y <= 0 || x == 1) return false;
+            result = Log2(y) / Log2(x);
+            return true;
+        case Function::Lg:
+            if (x <= 0) return false;
+            result = Log2(x) / Log2(10.0L);
+            return true;
+        case Function::Ln:
+            if (x <= 0) return false;
+            result = Ln(x);
+            return true;
+        case Function::Exp:
+            result = ExpE(x);
+            return true;
+        case Function::Sqr:
+            result = x * x;
+            return true;
+        case Function::Sqrt:
+            if (x < 0) return false;
+            result = extended::Sqrt(x);
+            return true;
+        case Function::Abs:
+            result = x < 0 ? -x : x;
+            return true;
+        case Function::Sign:
+            result = x < 0 ? -1.0L : x > 0 ? 1.0L : x;
+            return true;
+        case Function::Round:
+        case Function::Frac:
+        case Function::Trunc: {
+            if (y == 0) return false;  // step 0 divides by zero
+            const Real q = x / y;
+            if (f == Function::Frac) {
+                result = static_cast<double>((q - TruncateReal(q)) * y);
+                return true;
+            }
+            // No 64-bit integer for the quotient: a calculation error rather than a made-up one.
+            if (!FitsWide(q)) return false;
+            const Real whole = f == Function::Round
+                                   ? static_cast<Real>(Round64(q))
+                                   : static_cast<Real>(static_cast<std::int64_t>(q));
+            result = static_cast<double>(whole * y);
+            return true;
+        }
+        case Function::Min:
+        case Function::Max:
+            result = y;
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Evaluation Evaluate(std::string_view formula, ArgumentTable& arguments, double angleFactor) {
+    return Evaluator(formula, arguments, angleFactor).Run();
+}
+
+}  // namespace vib

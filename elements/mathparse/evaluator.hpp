@@ -1,0 +1,47 @@
+// One-pass evaluation of a formula: recursive descent over the lexer's tokens, computing
+// while reading. No syntax tree, no token list: every calculation reads the text anew.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "runtime/links.hpp"
+
+namespace vib {
+
+inline constexpr std::int16_t kNoError = -1;
+inline constexpr std::int16_t kSyntaxError = 0;
+inline constexpr std::int16_t kCalculationError = 1;
+
+// Text of the Null value by which a failed evaluator marks its Value.
+inline constexpr std::string_view kErrorMarkerText = "MathParse Exception";
+
+// Brackets, calls and argument forms nested deeper than this are a syntax error, so that
+// no formula can exhaust the stack.
+inline constexpr int kMaxNesting = 256;
+
+// Longest formula the 16-bit position can count; the element cuts longer ones (see MathParse).
+inline constexpr std::size_t kMaxFormulaLength = 32766;
+
+// What a calculation reads its arguments from: the element's links and per-calculation cache.
+struct ArgumentTable {
+    std::span<const EventLink> Links;  // Links[k - 1] is argument k
+    std::span<double> Values;          // cached plain reads
+    std::span<std::uint8_t> Read;      // whether Values[k - 1] holds this calculation's read
+    TData* Incoming = nullptr;         // the record Calculate came with; consumed front first
+    double Current = 0.0;              // what %0 gives
+};
+
+struct Evaluation {
+    double Value = 0.0;
+    std::int16_t Error = kNoError;
+    // Characters consumed when the first error was detected; -1 after success.
+    std::int16_t Consumed = -1;
+};
+
+// Evaluates the whole formula, which must end with the end mark (or a code 0 where it was cut),
+// and requires the formula to end right after the expression.
+Evaluation Evaluate(std::string_view formula, ArgumentTable& arguments, double angleFactor);
+
+}  // namespace vib
