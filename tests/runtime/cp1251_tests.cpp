@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "runtime/cp1251.hpp"
@@ -17,6 +18,10 @@ struct LiteralCase {
     std::string_view converted;
     std::string_view bytes;
 };
+
+void PrintTo(const LiteralCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Cp1251LiteralTest : public ::testing::TestWithParam<LiteralCase> {};
 
@@ -60,6 +65,10 @@ struct ForeignCase {
     std::string utf8;
     std::string bytes;
 };
+
+void PrintTo(const ForeignCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Utf8ToCp1251Test : public ::testing::TestWithParam<ForeignCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "runtime/data.hpp"
@@ -41,6 +42,10 @@ struct ConversionCase {
     std::string text;
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ConversionTest, ConvertsByKind) {
@@ -75,6 +80,10 @@ struct EqualityCase {
     TData second;
     bool equal;
 };
+
+void PrintTo(const EqualityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ValuesEqualTest : public ::testing::TestWithParam<EqualityCase> {};
 
@@ -111,6 +120,10 @@ struct MakerCase {
     void (*make)(TData&);
     DataKind kind;
 };
+
+void PrintTo(const MakerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MakerTest : public ::testing::TestWithParam<MakerCase> {};
 

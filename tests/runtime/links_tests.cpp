@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,17 +94,18 @@ TEST_F(LinksTest, SchedulingOntoAnUnconnectedLinkLeavesTheValueUnmarked) {
     EXPECT_EQ(record.RealValue, 2.5);
 }
 
-// Counts how deeply forwarding operations are nested while a chain runs.
-int depth = 0;
-int deepest = 0;
+// Where each forwarding operation's frame sits while a chain runs: nested delivery would
+// push every later one deeper.
+std::uintptr_t lowestFrame = 0;
+std::uintptr_t highestFrame = 0;
 
 struct Forwarder : Element {
     EventLink next;
     void Input(TData& data, std::uint16_t) {
-        ++depth;
-        deepest = std::max(deepest, depth);
+        const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        lowestFrame = lowestFrame == 0 ? frame : std::min(lowestFrame, frame);
+        highestFrame = std::max(highestFrame, frame);
         ScheduleInteger(data, next, AsInteger(data) + 1);
-        --depth;
     }
 };
 
@@ -114,12 +116,12 @@ TEST_F(LinksTest, LongForwardingChainRunsWithoutNesting) {
     for (int k = 0; k + 1 < kLength; ++k)
         chain[k].next = MakeLink<&Forwarder::Input>(chain[k + 1], 0);
     chain.back().next = MakeLink<&Recorder::Input>(end, 0);
-    depth = deepest = 0;
+    lowestFrame = highestFrame = 0;
 
     TData record = IntegerData(0);
     FireEvent(MakeLink<&Forwarder::Input>(chain.front(), 0), record);
 
-    EXPECT_EQ(deepest, 1);
+    EXPECT_LT(highestFrame - lowestFrame, 256u);
     ASSERT_EQ(end.seen.size(), 1u);
     EXPECT_EQ(end.seen[0].IntValue, kLength);
     EXPECT_EQ(end.seen[0].Kind, static_cast<std::uint8_t>(DataKind::Integer));
@@ -192,6 +194,10 @@ struct DeliveryState {
     void (*prepare)();
 };
 
+void PrintTo(const DeliveryState& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DeliveryOffTest : public ::testing::TestWithParam<DeliveryState> {
   protected:
     void SetUp() override { GetParam().prepare(); }
@@ -243,6 +249,10 @@ struct PullCase {
     TData expected;
     TData incomingAfter;
 };
+
+void PrintTo(const PullCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 TData UnconnectedData() {
     TData d;

@@ -1,0 +1,7 @@
+#include "elements/routing/event_from_data.hpp"
+
+namespace vib {
+
+EventFromData::~EventFromData() = default;
+
+}  // namespace vib
