@@ -1,0 +1,14 @@
+# Window and control layer of vib_platform (included from this folder's CMakeLists.txt).
+target_sources(vib_platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/application.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/control.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/font.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
+)
+if(VIBCONV_WINDOWS)
+    target_sources(vib_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/win32/window_win32.cpp)
+    target_link_libraries(vib_platform PUBLIC comctl32)
+else()
+    target_sources(vib_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/headless/window_headless.cpp)
+endif()
