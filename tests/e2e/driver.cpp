@@ -1,0 +1,176 @@
+// UI driver: starts vibconv.exe and works its window like a user.
+//
+//   e2e_driver scenarios <vibconv.exe>
+//   e2e_driver smoke <vibconv.exe>
+//   e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]
+//   e2e_driver startup_bench <vibconv.exe> <e2e_bare_window.exe> [--runs N]
+//   e2e_driver screenshot <vibconv.exe> [--hold SECONDS]
+//
+// Exit code 0 when every check passed; each failed check is printed with its step,
+// the expected and the actual state.
+#include "tests/e2e/driver.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace vib::e2e {
+namespace {
+
+int Option(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 3; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == name) return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+}
+
+// A window counts as painted once it is visible and neither it nor any visible child
+// still has an update region.
+bool Painted(HWND hwnd) {
+    if (!IsWindowVisible(hwnd) || GetUpdateRect(hwnd, nullptr, FALSE)) return false;
+    bool clean = true;
+    EnumChildWindows(
+        hwnd,
+        [](HWND child, LPARAM param) -> BOOL {
+            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+                *reinterpret_cast<bool*>(param) = false;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&clean));
+    return clean;
+}
+
+// Seconds from process creation to its first painted window; the program is closed again.
+double TimeToFirstPaint(const std::string& exe) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    AppProcess process(exe, "");
+    HWND shown = nullptr;
+    for (;;) {
+        for (HWND hwnd : TopLevelWindows(process.Pid())) {
+            RECT rect{};
+            GetWindowRect(hwnd, &rect);
+            if (rect.right - rect.left > 100 && ClassOf(hwnd) != "#32770" && Painted(hwnd))
+                shown = hwnd;
+        }
+        if (shown) break;
+        if (!process.Running()) throw TestFailure(exe + " ended before painting a window");
+        QueryPerformanceCounter(&end);
+        if (Seconds(start, end) > Scaled(30000) / 1000.0)
+            throw TestFailure(exe + " painted no window in time");
+        Sleep(1);
+    }
+    QueryPerformanceCounter(&end);
+    PostMessageA(shown, WM_CLOSE, 0, 0);
+    if (!process.WaitExit(Scaled(10000))) throw TestFailure(exe + " did not end after WM_CLOSE");
+    return Seconds(start, end);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int RunStartupBench(const std::string& app, const std::string& bare, int runs) {
+    std::vector<double> app_times, bare_times;
+    // One warm-up start of each fills the file cache and the wine server's tables.
+    TimeToFirstPaint(bare);
+    TimeToFirstPaint(app);
+    for (int i = 0; i < runs; ++i) {
+        // Alternate the order so that neither program always runs on a warmer system.
+        if (i % 2 == 0) {
+            bare_times.push_back(TimeToFirstPaint(bare));
+            app_times.push_back(TimeToFirstPaint(app));
+        } else {
+            app_times.push_back(TimeToFirstPaint(app));
+            bare_times.push_back(TimeToFirstPaint(bare));
+        }
+        std::printf("  run %d: vibconv %.3f s, bare window %.3f s\n", i + 1, app_times.back(),
+                    bare_times.back());
+        std::fflush(stdout);
+    }
+    const double app_median = Median(app_times), bare_median = Median(bare_times);
+    const double ratio = app_median / bare_median;
+    std::printf(
+        "start-up to first painted window (median of %d): vibconv %.3f s, bare window %.3f s, "
+        "ratio %.2f "
+        "(goal <= 1.20: %s)\n",
+        runs, app_median, bare_median, ratio, ratio <= 1.2 ? "met" : "NOT met");
+    return 0;
+}
+
+int RunScreenshot(const std::string& exe, int hold_seconds) {
+    Checker check;
+    try {
+        AppProcess process(exe, "");
+        AppWindow app = AppWindow::Find(process, Scaled(20000));
+        for (char c : std::string("0.002")) {
+            app.PostChar(app.Amplitude(), c);
+            app.Settle();
+        }
+        app.PostSelectAll(app.Frequency());
+        for (char c : std::string("50")) {
+            app.PostChar(app.Frequency(), c);
+            app.Settle();
+        }
+        app.PostClick(app.Button(1));
+        app.Settle();
+        app.WaitLamps("-x-", Scaled(3000));
+        // Leave the focus where a user's click would have put it and let the paint settle.
+        Sleep(Scaled(500));
+        std::printf("READY\n");
+        std::fflush(stdout);
+        Sleep(static_cast<DWORD>(hold_seconds) * 1000u);
+        CheckClose(app, process, check);
+    } catch (const TestFailure& failure) {
+        check.Expect(false, "screenshot session", "no failure", failure.what());
+    }
+    return check.Failures() ? 1 : 0;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: e2e_driver scenarios|smoke <vibconv.exe>\n"
+                 "       e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]\n"
+                 "       e2e_driver startup_bench <vibconv.exe> <bare_window.exe> [--runs N]\n"
+                 "       e2e_driver screenshot <vibconv.exe> [--hold SECONDS]\n");
+    return 2;
+}
+
+}  // namespace
+}  // namespace vib::e2e
+
+int main(int argc, char** argv) {
+    using namespace vib::e2e;
+    if (argc < 3) return Usage();
+    const std::string mode = argv[1];
+    const std::string exe = argv[2];
+    if (GetACP() != 1251)
+        std::printf("warning: the ANSI code page is %u, not 1251: Russian texts will not match\n",
+                    GetACP());
+    try {
+        if (mode == "scenarios") return RunScenarios(exe);
+        if (mode == "smoke") return RunSmoke(exe);
+        if (mode == "soak")
+            return RunSoak(exe, static_cast<unsigned>(Option(argc, argv, "--seed", 1)),
+                           Option(argc, argv, "--actions", 10000),
+                           Option(argc, argv, "--minutes", 20));
+        if (mode == "startup_bench" && argc >= 4 && argv[3][0] != '-')
+            return RunStartupBench(exe, argv[3], Option(argc, argv, "--runs", 7));
+        if (mode == "screenshot") return RunScreenshot(exe, Option(argc, argv, "--hold", 8));
+    } catch (const TestFailure& failure) {
+        std::printf("FAILED: %s\n", failure.what());
+        return 1;
+    }
+    return Usage();
+}

@@ -1,0 +1,489 @@
+#include "tests/e2e/ui.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vib::e2e {
+namespace {
+
+constexpr DWORD kPollMs = 2;
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kDarkRed = RGB(128, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+
+// Where the controls sit in the main window's client area.
+struct Place {
+    int left, top;
+};
+constexpr Place kAmplitude{30, 27};
+constexpr Place kFrequency{265, 27};
+constexpr std::array<Place, 3> kResults{{{265, 82}, {270, 142}, {270, 206}}};
+constexpr std::array<Place, 3> kButtons{{{20, 70}, {20, 130}, {20, 194}}};
+constexpr std::array<Place, 3> kLamps{{{485, 75}, {485, 135}, {485, 205}}};
+// The hidden echo of the mode: nothing depends on its text limit, which makes that limit
+// a harmless marker to see when the program has caught up with the posted input.
+constexpr Place kModeEcho{137, 260};
+
+DWORD Now() {
+    return GetTickCount();
+}
+
+bool Expired(DWORD start, DWORD milliseconds) {
+    return Now() - start >= milliseconds;
+}
+
+}  // namespace
+
+int SlowFactor() {
+    static const int factor = [] {
+        if (const char* env = std::getenv("VIB_E2E_SLOW")) return std::max(1, std::atoi(env));
+        return sizeof(void*) == 4 ? 10 : 1;
+    }();
+    return factor;
+}
+
+DWORD Scaled(DWORD milliseconds) {
+    return milliseconds * static_cast<DWORD>(SlowFactor());
+}
+
+std::string Cp1251(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            const unsigned cp =
+                ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            if (cp >= 0x410 && cp <= 0x44F)
+                out.push_back(static_cast<char>(0xC0 + (cp - 0x410)));
+            else if (cp == 0x401)
+                out.push_back(static_cast<char>(0xA8));
+            else if (cp == 0x451)
+                out.push_back(static_cast<char>(0xB8));
+            else
+                out.push_back('?');
+            i += 2;
+            continue;
+        }
+        out.push_back('?');
+        ++i;
+    }
+    return out;
+}
+
+std::string ToUtf8(std::string_view cp1251) {
+    std::string out;
+    for (const char ch : cp1251) {
+        const auto c = static_cast<unsigned char>(ch);
+        unsigned cp = c;
+        if (c >= 0xC0)
+            cp = 0x410 + (c - 0xC0);
+        else if (c == 0xA8)
+            cp = 0x401;
+        else if (c == 0xB8)
+            cp = 0x451;
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp == c) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string Quote(std::string_view cp1251) {
+    std::string out = "\xC2\xAB";
+    for (const char c : ToUtf8(cp1251)) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out.push_back(c);
+    }
+    return out + "\xC2\xBB";
+}
+
+std::string ToWindowsPath(std::string path) {
+    if (path.empty() || path[0] != '/') return path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "Z:" + path;
+}
+
+const std::string& MainCaption() {
+    static const std::string caption = Cp1251("Преобразование величин");
+    return caption;
+}
+
+std::string CalculationErrorText(int position) {
+    return Cp1251("Ошибка вычисления в элементе MathParser") + "\r\n" +
+           Cp1251("Обнаружена в позиции ") + std::to_string(position);
+}
+
+AppProcess::AppProcess(const std::string& exe, const std::string& arguments) {
+    std::string command = "\"" + ToWindowsPath(exe) + "\"";
+    if (!arguments.empty()) command += " " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info_))
+        throw TestFailure("cannot start " + command + " (error " + std::to_string(GetLastError()) +
+                          ")");
+}
+
+AppProcess::~AppProcess() {
+    if (Running()) {
+        TerminateProcess(info_.hProcess, 99);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+}
+
+std::optional<DWORD> AppProcess::WaitExit(DWORD milliseconds) {
+    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+}
+
+bool AppProcess::Running() {
+    return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> found;
+    } search{pid, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            if (owner == s->pid) s->found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string ClassOf(HWND hwnd) {
+    char name[256] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+std::string TextOf(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000), &length))
+        throw TestFailure("window " + ClassOf(hwnd) + " did not answer WM_GETTEXTLENGTH");
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, Scaled(5000), &copied))
+        throw TestFailure("window " + ClassOf(hwnd) + " did not answer WM_GETTEXT");
+    text.resize(std::min<std::size_t>(copied, length));
+    return text;
+}
+
+std::vector<HWND> DialogWindows(DWORD pid) {
+    std::vector<HWND> dialogs;
+    for (HWND hwnd : TopLevelWindows(pid))
+        if (ClassOf(hwnd) == "#32770" && IsWindowVisible(hwnd)) dialogs.push_back(hwnd);
+    return dialogs;
+}
+
+Box ReadBox(HWND hwnd) {
+    Box box;
+    box.hwnd = hwnd;
+    box.caption = TextOf(hwnd);
+    box.owner = GetWindow(hwnd, GW_OWNER);
+    struct Walk {
+        Box* box;
+        std::string longest_static;
+    } walk{&box, {}};
+    EnumChildWindows(
+        hwnd,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* w = reinterpret_cast<Walk*>(param);
+            const std::string cls = ClassOf(child);
+            const LONG style = GetWindowLongA(child, GWL_STYLE);
+            const bool visible = IsWindowVisible(child);
+            if (_stricmp(cls.c_str(), "Button") == 0 && visible) {
+                ++w->box->visible_buttons;
+                if (GetDlgCtrlID(child) == IDOK) w->box->ok_button = true;
+            } else if (_stricmp(cls.c_str(), "Static") == 0) {
+                if ((style & SS_TYPEMASK) == SS_ICON) {
+                    if (visible && SendMessageA(child, STM_GETICON, 0, 0))
+                        w->box->visible_icon = true;
+                } else {
+                    std::string text = TextOf(child);
+                    if (text.size() > w->longest_static.size()) w->longest_static = text;
+                }
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    // A message box keeps its text in the static with the identifier 0xFFFF.
+    if (HWND text = GetDlgItem(hwnd, 0xFFFF))
+        box.text = TextOf(text);
+    else
+        box.text = walk.longest_static;
+    return box;
+}
+
+void PressOk(const Box& box) {
+    PostMessageA(box.hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.hwnd, IDOK)));
+}
+
+Box WaitForBox(DWORD pid, DWORD milliseconds) {
+    const DWORD start = Now();
+    for (;;) {
+        const auto dialogs = DialogWindows(pid);
+        if (!dialogs.empty()) {
+            // Let the box finish filling itself in before it is read.
+            Sleep(Scaled(50));
+            return ReadBox(dialogs.front());
+        }
+        if (Expired(start, milliseconds)) throw TestFailure("no message box appeared");
+        Sleep(kPollMs * 5);
+    }
+}
+
+AppWindow AppWindow::Find(AppProcess& process, DWORD milliseconds) {
+    AppWindow app;
+    app.pid_ = process.Pid();
+    const DWORD start = Now();
+    for (;;) {
+        std::size_t best_children = 0;
+        for (HWND hwnd : TopLevelWindows(app.pid_)) {
+            if (!IsWindowVisible(hwnd) || ClassOf(hwnd) == "#32770") continue;
+            if (TextOf(hwnd) != MainCaption()) continue;
+            std::size_t children = 0;
+            EnumChildWindows(
+                hwnd,
+                [](HWND, LPARAM count) -> BOOL {
+                    return ++*reinterpret_cast<std::size_t*>(count), TRUE;
+                },
+                reinterpret_cast<LPARAM>(&children));
+            if (children > best_children) {
+                best_children = children;
+                app.main_ = hwnd;
+            }
+        }
+        if (app.main_ && best_children >= 14) break;
+        if (!process.Running()) throw TestFailure("the program ended before showing its window");
+        if (Expired(start, milliseconds))
+            throw TestFailure("the main window did not appear with its controls");
+        Sleep(kPollMs * 5);
+    }
+    app.thread_ = GetWindowThreadProcessId(app.main_, nullptr);
+    app.Identify();
+    return app;
+}
+
+void AppWindow::Identify() {
+    controls_.clear();
+    EnumChildWindows(
+        main_,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* self = reinterpret_cast<AppWindow*>(param);
+            Control control;
+            control.hwnd = child;
+            control.class_name = ClassOf(child);
+            GetWindowRect(child, &control.rect);
+            MapWindowPoints(HWND_DESKTOP, self->main_, reinterpret_cast<POINT*>(&control.rect), 2);
+            control.visible = IsWindowVisible(child);
+            self->controls_.push_back(control);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+    auto at = [this](Place place, const char* what) {
+        for (const Control& control : controls_)
+            if (std::abs(control.rect.left - place.left) <= 2 &&
+                std::abs(control.rect.top - place.top) <= 2)
+                return control.hwnd;
+        std::string list;
+        for (const Control& control : controls_)
+            list += "\n  " + control.class_name + " at (" + std::to_string(control.rect.left) +
+                    ", " + std::to_string(control.rect.top) + ")";
+        throw TestFailure(std::string("no control found for the ") + what + " at (" +
+                          std::to_string(place.left) + ", " + std::to_string(place.top) +
+                          "); controls:" + list);
+    };
+    amplitude_ = at(kAmplitude, "amplitude field");
+    frequency_ = at(kFrequency, "frequency field");
+    static constexpr const char* kColumns[] = {"displacement", "velocity", "acceleration"};
+    for (int i = 0; i < 3; ++i) {
+        results_[i] = at(kResults[i], (std::string(kColumns[i]) + " result field").c_str());
+        buttons_[i] = at(kButtons[i], (std::string(kColumns[i]) + " button").c_str());
+        lamps_[i] = at(kLamps[i], (std::string(kColumns[i]) + " lamp").c_str());
+    }
+    marker_window_ = at(kModeEcho, "hidden mode echo field");
+}
+
+void AppWindow::PostChar(HWND edit, char c) {
+    PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void AppWindow::PostKey(HWND target, UINT vk) {
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageA(target, WM_KEYDOWN, vk, scan | 1);
+    PostMessageA(target, WM_KEYUP, vk, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+}
+
+// The program's message loop translates the key-down into the character 8 for the edit.
+void AppWindow::PostBackspace(HWND edit) {
+    PostKey(edit, VK_BACK);
+}
+
+void AppWindow::PostSelectAll(HWND edit) {
+    PostMessageA(edit, EM_SETSEL, 0, -1);
+}
+
+void AppWindow::PostClick(HWND button) {
+    PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+void AppWindow::PostMouseClick(HWND target, int x, int y) {
+    PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(target, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void AppWindow::PostClose() {
+    PostMessageA(main_, WM_CLOSE, 0, 0);
+}
+
+bool AppWindow::MarkerSeen(std::uint32_t marker) {
+    DWORD_PTR limit = 0;
+    if (!SendMessageTimeoutA(marker_window_, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000),
+                             &limit))
+        throw TestFailure("the program does not answer (EM_GETLIMITTEXT timed out)");
+    return limit == marker;
+}
+
+std::vector<Box> AppWindow::Settle() {
+    std::vector<Box> boxes;
+    for (;;) {
+        const std::uint32_t marker = ++marker_;
+        PostMessageA(marker_window_, EM_SETLIMITTEXT, marker, 0);
+        const DWORD start = Now();
+        while (!MarkerSeen(marker)) {
+            if (!IsWindow(main_)) throw TestFailure("the main window went away");
+            if (Expired(start, Scaled(10000)))
+                throw TestFailure("the program did not handle the posted input within " +
+                                  std::to_string(Scaled(10000)) + " ms");
+            Sleep(kPollMs);
+        }
+        // Posted input is handled either by the main loop or by the loop of a box that the
+        // input opened; in the second case the box is visible by now.
+        const auto dialogs = DialogWindows(pid_);
+        if (dialogs.empty()) return boxes;
+        if (dialogs.size() > 1)
+            throw TestFailure(std::to_string(dialogs.size()) + " boxes open at once");
+        if (boxes.size() >= 64) throw TestFailure("more than 64 boxes in a row");
+        Box box = ReadBox(dialogs.front());
+        PressOk(box);
+        const DWORD closing = Now();
+        while (IsWindow(box.hwnd) && IsWindowVisible(box.hwnd)) {
+            if (Expired(closing, Scaled(10000))) throw TestFailure("the box did not close on OK");
+            Sleep(kPollMs);
+        }
+        boxes.push_back(std::move(box));
+    }
+}
+
+std::pair<int, int> AppWindow::Selection(HWND edit) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(edit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000), &result))
+        throw TestFailure("the edit field does not answer EM_GETSEL");
+    return {LOWORD(result), HIWORD(result)};
+}
+
+HWND AppWindow::Focus() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread_, &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+LampPixels AppWindow::ReadLamp(int lamp) {
+    LampPixels pixels;
+    RECT client{};
+    GetClientRect(lamps_[lamp], &client);
+    POINT origin{0, 0};
+    ClientToScreen(lamps_[lamp], &origin);
+    const int w = client.right, h = client.bottom;
+    if (w <= 0 || h <= 0) return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    auto at = [&](int x, int y) {
+        const DWORD v = static_cast<const DWORD*>(bits)[y * w + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    };
+    auto any = [&](int x0, int y0, int x1, int y1, COLORREF colour) {
+        for (int y = std::max(0, y0); y <= std::min(h - 1, y1); ++y)
+            for (int x = std::max(0, x0); x <= std::min(w - 1, x1); ++x)
+                if (at(x, y) == colour) return true;
+        return false;
+    };
+    pixels.centre = at(w / 2, h / 2);
+    pixels.corner = at(0, 0);
+    pixels.state = pixels.centre == kRed       ? Lamp::On
+                   : pixels.centre == kDarkRed ? Lamp::Off
+                                               : Lamp::Unknown;
+    const int mx = w / 2, my = h / 2;
+    pixels.rim_grey = any(0, my - 2, 1, my + 2, kGrey) && any(mx - 2, 0, mx + 2, 1, kGrey);
+    pixels.rim_white =
+        any(w - 2, my - 2, w - 1, my + 2, kWhite) && any(mx - 2, h - 2, mx + 2, h - 1, kWhite);
+    pixels.glint_white = any(w / 5, h / 5, w / 2 - 2, h / 2 - 2, kWhite);
+    pixels.glint_red = any(w / 5, h / 5, w / 2 - 2, h / 2 - 2, kRed);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+std::array<LampPixels, 3> AppWindow::WaitLamps(std::string_view pattern, DWORD milliseconds) {
+    const DWORD start = Now();
+    std::array<LampPixels, 3> lamps;
+    for (;;) {
+        bool match = true;
+        for (int i = 0; i < 3; ++i) {
+            lamps[i] = ReadLamp(i);
+            const Lamp want = pattern[i] == 'x' ? Lamp::On : Lamp::Off;
+            if (lamps[i].state != want) match = false;
+        }
+        if (match || Expired(start, milliseconds)) return lamps;
+        Sleep(kPollMs * 10);
+    }
+}
+
+}  // namespace vib::e2e
