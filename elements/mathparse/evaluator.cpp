@@ -187,7 +187,7 @@ class NestingGuard {
 
 double Evaluator::Comparison() {
     NestingGuard nesting(depth_);
-    if (depth_ > kMaxNesting) {
+    if (depth_ > kMaxNesting + 1) {  // the outermost expression is not nested
         Fail(kSyntaxError);
         return 0.0;
     }
@@ -402,8 +402,9 @@ double Evaluator::Factor() {
         case TokenKind::Identifier: {
             const std::string_view name = lexer_.Text();
             if (name == "pi" || name == "e") {
+                const double value = name == "pi" ? kPiConstant : kEConstant;
                 lexer_.Next();
-                return name == "pi" ? kPiConstant : kEConstant;
+                return value;
             }
             for (const FunctionName& f : kFunctions) {
                 if (f.Name == name) return FunctionCall(f.Id);

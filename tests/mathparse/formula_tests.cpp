@@ -1,0 +1,236 @@
+// Values and errors of formulas, run through a MathParse element with two arguments.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "elements/mathparse/math_parse.hpp"
+
+namespace vib {
+namespace {
+
+struct MpConstant : Element {
+    double value = 0.0;
+    void Value(TData& data, std::uint16_t) { MakeReal(data, value); }
+};
+
+struct MpFormulaCatcher : Element {
+    TData last;
+    int calls = 0;
+    void Take(TData& data, std::uint16_t) {
+        last = data;
+        ++calls;
+    }
+};
+
+class FormulaTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnableDelivery();
+        SetDebugTextShower([](std::string_view) {});
+        element.SetArgumentCount(2);
+        element.RealResult = true;
+        element.SetDefaultValue(0.0);
+        element.Argument(1) = MakeLink<&MpConstant::Value>(a, 0);
+        element.Argument(2) = MakeLink<&MpConstant::Value>(b, 0);
+        element.Result = MakeLink<&MpFormulaCatcher::Take>(result, 0);
+        element.Error = MakeLink<&MpFormulaCatcher::Take>(error, 0);
+    }
+    void TearDown() override {
+        DisableDelivery();
+        SetDebugTextShower(nullptr);
+    }
+    void Run(const std::string& formula, bool degrees = false) {
+        element.SetFormula(formula);
+        element.SetAnglesInDegrees(degrees);
+        TData data;
+        FireEvent(MakeLink<&MathParse::Calculate>(element, 0), data);
+    }
+
+    MathParse element;
+    MpConstant a, b;
+    MpFormulaCatcher result, error;
+};
+
+std::string Bits(double x) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g (0x%016llx)", x,
+                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(x)));
+    return buffer;
+}
+
+struct ValueCase {
+    std::string formula;
+    double expected;
+    double tolerance = 0;  // 0: the exact bits
+    bool degrees = false;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << "\"" << c.formula << "\"";
+}
+
+class FormulaValue : public FormulaTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(FormulaValue, Computes) {
+    const ValueCase& c = GetParam();
+    Run(c.formula, c.degrees);
+    ASSERT_EQ(element.ErrorCode(), -1) << "failed at " << element.Position();
+    ASSERT_EQ(result.calls, 1);
+    EXPECT_EQ(result.last.Kind, static_cast<std::uint8_t>(DataKind::Real));
+    if (c.tolerance == 0) {
+        EXPECT_EQ(Bits(result.last.RealValue), Bits(c.expected));
+    } else {
+        EXPECT_NEAR(result.last.RealValue, c.expected, c.tolerance);
+    }
+}
+
+constexpr double kPi = 3.141592653589793;
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, FormulaValue,
+    ::testing::Values(
+        ValueCase{"1 + 2 * 3", 7}, ValueCase{"(1 + 2) * 3", 9}, ValueCase{"2*(-3)", -6},
+        ValueCase{"-(3)", -3}, ValueCase{"- 3", -3}, ValueCase{"+3", 3}, ValueCase{"-pi", -kPi},
+        ValueCase{"PI", kPi}, ValueCase{"e", 2.718281828459045},
+        // Comparisons are left-associative and yield exactly 1 or 0.
+        ValueCase{"1 < 2 < 3", 1}, ValueCase{"3 > 2 > 1", 0}, ValueCase{"1 > 2 = 0", 1},
+        ValueCase{"2 <= 2", 1}, ValueCase{"3 >= 4", 0}, ValueCase{"0.1 + 0.2 = 0.3", 1},
+        ValueCase{"1 < -3", 0},
+        // Logical operators bind tighter than arithmetic and take factors.
+        ValueCase{"5 xor 0", 1}, ValueCase{"5 xor 2", 0}, ValueCase{"0 or 0", 0},
+        ValueCase{"-2 and 0.5", -1}, ValueCase{"1 + 2 and 0", 1}, ValueCase{"2 * 3 or 0", 2},
+        // A sign binds tighter than "^", which is left-associative.
+        ValueCase{"-2^2", 4}, ValueCase{"-1 ^ 2", 1}, ValueCase{"2^3^2", 64},
+        ValueCase{"(-2)^3", -8}, ValueCase{"0^2", 0}, ValueCase{"0^0", 1},
+        ValueCase{"(-2)^(-1)", -0.5}, ValueCase{"2^0.5", 1.4142135623730951},
+        ValueCase{"4^(1/2)", 2}, ValueCase{"10^(-2)", 0.01}, ValueCase{"(-1)^4294967296", 1},
+        ValueCase{"(-1)^4294967297", -1}, ValueCase{"0^4294967296", 0},
+        // div and mod round their operands (ties to even) and truncate toward zero.
+        ValueCase{"7 div 2", 3}, ValueCase{"-7 div 2", -3}, ValueCase{"7.5 div 2", 4},
+        ValueCase{"6.5 div 2", 3}, ValueCase{"-7 div -2", 3}, ValueCase{"7 div -2", -3},
+        ValueCase{"10 DIV 3", 3}, ValueCase{"10 mod 3", 1}, ValueCase{"-7 mod 2", -1},
+        ValueCase{"10.5 mod 3", 1}, ValueCase{"1 / 3", 1.0 / 3},
+        // Numbers.
+        ValueCase{"$FF", 255}, ValueCase{"0x1f", 31}, ValueCase{"$FFFFFFFF", -1},
+        ValueCase{"$123456789", 0x23456789}, ValueCase{".5", 0.5}, ValueCase{"5.", 5},
+        ValueCase{"2 e 2", 200}, ValueCase{"1E+3", 1000}, ValueCase{"2 E - 3", 0.002},
+        ValueCase{"1 \x01 garbage", 1}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, FormulaValue,
+    ::testing::Values(
+        ValueCase{"Sin(pi/2)", 1}, ValueCase{"cos(0)", 1}, ValueCase{"sin(0)", 0},
+        ValueCase{"tg(0)", 0}, ValueCase{"cos(pi)", -1}, ValueCase{"tg(pi/4)", 1, 1e-15},
+        ValueCase{"ctg(pi/4)", 1, 1e-15}, ValueCase{"sin(1)", 0.8414709848078965},
+        ValueCase{"cos(1)", 0.5403023058681398}, ValueCase{"tg(1)", 1.5574077246549023},
+        ValueCase{"sin(-100)", 0.5063656411097588}, ValueCase{"cos(1e9)", 0.8378871813639024},
+        ValueCase{"arctg(1)", kPi / 4}, ValueCase{"arcctg(0)", kPi / 2},
+        ValueCase{"arcctg(-1)", 3 * kPi / 4}, ValueCase{"arccos(-1)", kPi},
+        ValueCase{"arcsin(1)", kPi / 2}, ValueCase{"arccos(0.5)", 1.0471975511965979},
+        ValueCase{"atan(1, 1)", 0.7853981633974483}, ValueCase{"atan(0, -1)", kPi},
+        ValueCase{"atan(-1, 0)", -kPi / 2},
+        // Degrees: the factor is pi/180 as the double 0.017453292519943295.
+        ValueCase{"atan(1, 1)", 45, 0, true}, ValueCase{"arctg(1)", 45, 0, true},
+        ValueCase{"arcsin(1)", 90, 0, true}, ValueCase{"sin(30)", 0.5, 1e-15, true},
+        ValueCase{"cos(180)", -1, 0, true},
+        // Hyperbolic functions; th and cth reach 1 where e^(2x) leaves the double range.
+        ValueCase{"ch(0)", 1}, ValueCase{"sh(0)", 0}, ValueCase{"th(0)", 0},
+        ValueCase{"ch(1)", 1.5430806348152437}, ValueCase{"sh(1)", 1.1752011936438014},
+        ValueCase{"th(1)", 0.7615941559557649}, ValueCase{"cth(1)", 1.3130352854993312},
+        ValueCase{"th(400)", 1}, ValueCase{"th(-400)", -1}, ValueCase{"cth(400)", 1},
+        ValueCase{"cth(-400)", -1}, ValueCase{"arcch(1)", 0},
+        ValueCase{"arcch(2)", 1.3169578969248168}, ValueCase{"arcsh(1)", 0.881373587019543},
+        ValueCase{"arcsh(-1)", -0.881373587019543}, ValueCase{"arcsh(-1e10)", -23.718998110500404},
+        ValueCase{"arcth(0.5)", 0.5493061443340549}, ValueCase{"arccth(2)", 0.5493061443340549},
+        ValueCase{"arccth(-2)", -0.5493061443340549},
+        // Logarithms and powers.
+        ValueCase{"log(2, 8)", 3}, ValueCase{"log(10, 0.001)", -3}, ValueCase{"lg(1000)", 3},
+        ValueCase{"lg(2)", 0.3010299956639812}, ValueCase{"ln(1)", 0},
+        ValueCase{"ln(10)", 2.302585092994046}, ValueCase{"exp(0)", 1},
+        ValueCase{"exp(1)", 2.718281828459045}, ValueCase{"exp(-1)", 0.36787944117144233},
+        ValueCase{"exp(700)", 1.0142320547350045e304}, ValueCase{"exp(-800)", 0},
+        ValueCase{"sqr(-3)", 9}, ValueCase{"sqrt(2)", 1.4142135623730951}, ValueCase{"sqrt(0)", 0},
+        // The rest.
+        ValueCase{"abs(-2.5)", 2.5}, ValueCase{"abs(3)", 3}, ValueCase{"sign(-7)", -1},
+        ValueCase{"sign(0.1)", 1}, ValueCase{"sign(0)", 0}, ValueCase{"round(2.5)", 2},
+        ValueCase{"round(3.5)", 4}, ValueCase{"round(-2.5)", -2},
+        ValueCase{"round(1.26, 0.1)", 1.3}, ValueCase{"round(2.675, 0.01)", 2.67},
+        ValueCase{"frac(5.25)", 0.25}, ValueCase{"frac(-2.7)", -0.7000000000000002},
+        ValueCase{"frac(7, 2)", 1}, ValueCase{"frac(1e30)", 0}, ValueCase{"trunc(-2.7)", -2},
+        ValueCase{"trunc(7, 2)", 6}, ValueCase{"min(3, 1, 2)", 1}, ValueCase{"max(1)", 1},
+        ValueCase{"max(1, 5, 3)", 5}, ValueCase{"min(2, -0.5, (1))", -0.5},
+        ValueCase{"sqrt(sqr(3) + sqr(4))", 5}));
+
+struct ErrorCase {
+    std::string formula;
+    int code;
+    int position;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << "\"" << c.formula << "\"";
+}
+
+class FormulaError : public FormulaTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(FormulaError, FailsWithCodeAtPosition) {
+    const ErrorCase& c = GetParam();
+    b.value = 0;
+    Run(c.formula);
+    EXPECT_EQ(element.ErrorCode(), c.code);
+    EXPECT_EQ(element.Position(), c.position);
+    EXPECT_EQ(result.calls, 0);
+    ASSERT_EQ(error.calls, 1);
+    EXPECT_EQ(error.last.Kind, static_cast<std::uint8_t>(DataKind::Integer));
+    EXPECT_EQ(error.last.IntValue, c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, FormulaError,
+    ::testing::Values(ErrorCase{"", 0, 0}, ErrorCase{"   ", 0, 3}, ErrorCase{"2)", 0, 2},
+                      ErrorCase{"2 3", 0, 3}, ErrorCase{"%3", 0, 2}, ErrorCase{"log(2)", 0, 6},
+                      ErrorCase{"atan(1)", 0, 7}, ErrorCase{"cos 1", 0, 5}, ErrorCase{"2*-3", 0, 2},
+                      ErrorCase{"2^-1", 0, 2}, ErrorCase{"2--3", 0, 2}, ErrorCase{"2 - -3", 0, 4},
+                      ErrorCase{"+-3", 0, 1}, ErrorCase{"2 +* 3", 0, 5},
+                      ErrorCase{"1 and -1", 0, 7}, ErrorCase{"sqrt(4, 2)", 0, 7},
+                      ErrorCase{"%1.5", 0, 4}, ErrorCase{"%a", 0, 2}, ErrorCase{"%(1)", 0, 2},
+                      ErrorCase{"%99999999999", 0, 12}, ErrorCase{"1 !", 0, 2},
+                      ErrorCase{"\xA8\xE6", 0, 0}, ErrorCase{"foo(1)", 0, 3},
+                      ErrorCase{"12ab", 0, 4}, ErrorCase{"(1", 0, 2}, ErrorCase{"(1]", 0, 3},
+                      ErrorCase{"2 < = 3", 0, 5}, ErrorCase{"1 <> 2", 0, 4},
+                      ErrorCase{"1 == 1", 0, 4}, ErrorCase{"not 1", 0, 3}, ErrorCase{"2e", 0, 2},
+                      ErrorCase{".", 0, 1}, ErrorCase{"$", 0, 1}, ErrorCase{"0X1F", 0, 4},
+                      ErrorCase{"div 2", 0, 3}, ErrorCase{"max()", 0, 5},
+                      ErrorCase{"round(1, 2, 3)", 0, 11}, ErrorCase{"%1(2", 0, 4}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Calculation, FormulaError,
+    ::testing::Values(
+        ErrorCase{"1/0", 1, 3}, ErrorCase{"1/0 + 5", 1, 6}, ErrorCase{"7 div 0.4", 1, 9},
+        ErrorCase{"3 mod 0.4", 1, 9}, ErrorCase{"-8^(1/3)", 1, 8}, ErrorCase{"(-2)^0.5", 1, 8},
+        ErrorCase{"0 ^ 0.5", 1, 7}, ErrorCase{"(-8)^0.5^2", 1, 9}, ErrorCase{"sqrt(-1)", 1, 8},
+        ErrorCase{"sqrt(-1, 2)", 1, 8}, ErrorCase{"ln(0)", 1, 5}, ErrorCase{"lg(-1)", 1, 6},
+        ErrorCase{"arccos(2)", 1, 9}, ErrorCase{"arcsin(-1.5)", 1, 12}, ErrorCase{"cth(0)", 1, 6},
+        ErrorCase{"arcth(1)", 1, 8}, ErrorCase{"arccth(1)", 1, 9}, ErrorCase{"arcch(0.5)", 1, 10},
+        ErrorCase{"ctg(0)", 1, 6}, ErrorCase{"log(0, 2)", 1, 9}, ErrorCase{"log(2, -2)", 1, 10},
+        ErrorCase{"%2 / %2", 1, 7},
+        // Beyond the double range, wherever it arises.
+        ErrorCase{"1e308 * 10", 1, 10}, ErrorCase{"-1e308 - 1e308", 1, 14},
+        ErrorCase{"exp(1000)", 1, 9}, ErrorCase{"sqr(1e200)", 1, 10}, ErrorCase{"ch(1000)", 1, 8},
+        ErrorCase{"sh(-1000)", 1, 9}, ErrorCase{"cth(1e-30)", 1, 10}, ErrorCase{"10^400", 1, 6},
+        ErrorCase{"1e400", 1, 5}, ErrorCase{"1e400 * 0", 1, 5},
+        // Divisions by zero inside other operations.
+        ErrorCase{"0^(-1)", 1, 6}, ErrorCase{"0^(-4294967296)", 1, 15},
+        ErrorCase{"log(1, 5)", 1, 9}, ErrorCase{"round(1, 0)", 1, 11},
+        ErrorCase{"frac(1, 0)", 1, 10}, ErrorCase{"trunc(1, 0)", 1, 11},
+        // Operands without a 64-bit integer: 2^63 = 9223372036854775808.
+        ErrorCase{"9223372036854775808 div 1", 1, 25}, ErrorCase{"1 mod 1e19", 1, 10},
+        ErrorCase{"round(1e19)", 1, 11}, ErrorCase{"trunc(-1e19)", 1, 12},
+        ErrorCase{"2 ^ 1e19", 1, 8}, ErrorCase{"sin(1e19)", 1, 9}, ErrorCase{"tg(-1e19)", 1, 9},
+        ErrorCase{"cos(-5e18 * 2)", 1, 14}));
+
+}  // namespace
+}  // namespace vib
