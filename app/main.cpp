@@ -1,0 +1,8 @@
+// The Windows entry point of the converter.
+#include <windows.h>
+
+#include "app/startup.hpp"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    return vib::RunProgram(GetCommandLineA());
+}

@@ -1,0 +1,77 @@
+#include "app/startup.hpp"
+
+#include <memory>
+#include <string>
+
+#include "app/main_form.hpp"
+#include "elements/visual/hint_manager.hpp"
+#include "elements/visual/main_form.hpp"
+#include "platform/application.hpp"
+#include "platform/constants.hpp"
+#include "runtime/cp1251.hpp"
+#include "runtime/extended.hpp"
+#include "runtime/links.hpp"
+
+namespace vib {
+
+using namespace vib::literals;
+
+namespace {
+
+WindowModuleState windowModule;
+
+}  // namespace
+
+bool IsInfoSwitch(std::string_view argument) {
+    return argument == InfoSwitch;
+}
+
+const WindowModuleState& WindowModule() {
+    return windowModule;
+}
+
+Preparation::Preparation() {
+    // Every extended step of the number texts and the evaluators relies on the 64-bit
+    // significand; Windows starts the thread with 53 bits.
+    EnsureExtendedPrecision();
+    InitCommonControlsLibrary();
+    hints::Create();
+    windowModule.innerMessage = RegisterMessageName(InnerMessageName);
+    windowModule.handleList.clear();
+}
+
+Preparation::~Preparation() {
+    windowModule.handleList.clear();
+    windowModule.handleList.shrink_to_fit();
+}
+
+void ShowInfoBox() {
+    ShowMessageBox(nullptr, "Сделано в Ornix."_cp1251, "Ornix Info", win::MbOk);
+}
+
+void InstallDebugTextBox() {
+    SetDebugTextShower(&ShowDebugTextBox);
+}
+
+int RunProgram(std::string_view commandLine) {
+    const Preparation preparation;
+    if (IsInfoSwitch(CommandLineArgument(commandLine, 1))) {
+        ShowInfoBox();
+        return 0;
+    }
+    InstallDebugTextBox();
+    {
+        // Built while delivery is silent: setting the fields' first texts reaches nobody.
+        const auto form = std::make_unique<ClassMainForm>();
+        form->As<MainForm>(Id::MainWindow).ShowApplicationWindow();
+        EnableDelivery();
+        RunInitProcs();  // shows the main window
+        Application::Instance().Run();
+        // Closing the window has switched delivery off; make sure of it however the loop
+        // ended, so that nothing torn down below reaches another element.
+        DisableDelivery();
+    }
+    return 0;
+}
+
+}  // namespace vib
