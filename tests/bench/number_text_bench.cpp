@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <map>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/extended.hpp"
 #include "runtime/number_text.hpp"
@@ -15,10 +15,10 @@
 namespace {
 
 // Texts as users type them into the entry fields, and results as the fields show them.
-const std::array<const char*, 8> Texts = {"2",     "50",       "0.001",         "12.566370616",
-                                          "1e-3",  "-3.25",    "78.9568352293341", "123456789"};
-const std::array<double, 8> Values = {2.0,    0.318309886142228, 12.566370616, 78.9568352293341,
-                                      1e-7,   628.3185308,       0.5,          123456789012345.0};
+const std::array<const char*, 8> Texts = {
+    "2", "50", "0.001", "12.566370616", "1e-3", "-3.25", "78.9568352293341", "123456789"};
+const std::array<double, 8> Values = {2.0,  0.318309886142228, 12.566370616, 78.9568352293341,
+                                      1e-7, 628.3185308,       0.5,          123456789012345.0};
 
 void TextToRealOurs(benchmark::State& state) {
     vib::EnsureExtendedPrecision();
@@ -59,7 +59,7 @@ BENCHMARK(RealToTextSnprintf);
 
 // Collects the per-call times so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
@@ -70,7 +70,7 @@ public:
         Print("RealToText / snprintf(%.15g)", "RealToTextOurs", "RealToTextSnprintf");
     }
 
-private:
+  private:
     void Print(const char* label, const std::string& ours, const std::string& peer) {
         if (times_.count(ours) && times_.count(peer) && times_[peer] > 0) {
             std::printf("ratio %s: %.2fx\n", label, times_[ours] / times_[peer]);

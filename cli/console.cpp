@@ -1,0 +1,99 @@
+#include "cli/console.hpp"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace vib {
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring Widen(std::string_view text, UINT codePage) {
+    if (text.empty()) return {};
+    const int n =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+// Characters the code page lacks become "?"; lossy tells whether that happened.
+std::string Narrow(std::wstring_view text, UINT codePage, bool* lossy = nullptr) {
+    if (text.empty()) return {};
+    // UTF-8 and UTF-7 take no default-character arguments.
+    const bool checked = lossy != nullptr && codePage != CP_UTF8 && codePage != CP_UTF7;
+    BOOL usedDefault = FALSE;
+    const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(), n,
+                        nullptr, checked ? &usedDefault : nullptr);
+    if (lossy != nullptr) *lossy = usedDefault != FALSE;
+    return narrow;
+}
+
+bool IsAscii(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c >= 0x80) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PrepareConsole() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
+
+void WriteText(std::FILE* stream, std::string_view utf8) {
+    if (IsAscii(utf8)) {
+        std::fwrite(utf8.data(), 1, utf8.size(), stream);
+        return;
+    }
+    UINT cp = GetConsoleOutputCP();
+    if (cp == 0) cp = GetACP();
+    std::wstring wide = Widen(utf8, CP_UTF8);
+    bool lossy = false;
+    std::string out = Narrow(wide, cp, &lossy);
+    if (lossy) {
+        // The unit m/s² is still readable where the code page has no superscript two.
+        for (std::size_t at; (at = wide.find(L'\u00B2')) != std::wstring::npos;) {
+            wide.replace(at, 1, L"^2");
+        }
+        out = Narrow(wide, cp);
+    }
+    std::fwrite(out.data(), 1, out.size(), stream);
+}
+
+std::string TerminalToUtf8(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
+    // Command lines arrive in the ANSI code page.
+    return Narrow(Widen(text, GetACP()), CP_UTF8);
+}
+
+#else
+
+void PrepareConsole() {
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
+
+void WriteText(std::FILE* stream, std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+std::string TerminalToUtf8(std::string_view text) {
+    return std::string(text);
+}
+
+#endif
+
+}  // namespace vib

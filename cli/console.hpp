@@ -1,0 +1,19 @@
+// Text output in the terminal's encoding: UTF-8 on Linux, the console's code page on Windows.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vib {
+
+// Makes stdout and stderr binary and buffered for bulk output.
+void PrepareConsole();
+
+// Writes UTF-8 text converted to the terminal's encoding.
+void WriteText(std::FILE* stream, std::string_view utf8);
+
+// Reads a command-line or input text from the terminal's encoding into UTF-8.
+std::string TerminalToUtf8(std::string_view text);
+
+}  // namespace vib

@@ -1,0 +1,50 @@
+#include "cli/conversion.hpp"
+
+#include "runtime/number_text.hpp"
+
+namespace vib {
+
+std::optional<double> ReadEntryText(std::string_view text) {
+    return RealEntryCheck(LowerCaseAscii(text));
+}
+
+Converter::Converter() {
+    for (Quantity given : AllQuantities) {
+        for (Quantity computed : AllQuantities) {
+            MathParse& f = formulas_[static_cast<int>(given)][static_cast<int>(computed)];
+            f.SetArgumentCount(2);
+            f.SetFormula(FormulaFor(given, computed));
+            f.RealResult = true;
+            f.SetDefaultValue(0.0);
+            f.SetAnglesInDegrees(false);
+            f.Argument(1) = MakeLink<&EntrySource::Value>(amplitude_, 0);
+            f.Argument(2) = MakeLink<&EntrySource::Value>(frequency_, 0);
+            f.Error = MakeLink<&ErrorSink::Take>(errors_, 0);
+        }
+    }
+}
+
+std::array<QuantityResult, 3> Converter::Convert(Quantity given, double amplitude,
+                                                 double frequency) {
+    amplitude_.value = amplitude;
+    frequency_.value = frequency;
+    std::array<QuantityResult, 3> results;
+    for (Quantity computed : AllQuantities) {
+        MathParse& f = formulas_[static_cast<int>(given)][static_cast<int>(computed)];
+        TData record;
+        f.Calculate(record, 0);
+        QuantityResult& r = results[static_cast<int>(computed)];
+        if (f.ErrorCode() >= 0) {
+            r.errorCode = f.ErrorCode();
+            r.errorPosition = f.Position();
+            continue;
+        }
+        // The result field shows the evaluator's value through its text form.
+        TData value;
+        f.Value(value, 0);
+        r.text = AsText(value);
+    }
+    return results;
+}
+
+}  // namespace vib

@@ -1,0 +1,56 @@
+// The window program's conversion arithmetic without the window: the nine formulas evaluated
+// by MathParse elements on entry texts read the way the entry fields read them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/formulas.hpp"
+#include "elements/mathparse/math_parse.hpp"
+#include "runtime/links.hpp"
+
+namespace vib {
+
+// An entry text as an amplitude or frequency field accepts it; nullopt where the field would
+// put back its last good text instead.
+std::optional<double> ReadEntryText(std::string_view text);
+
+struct QuantityResult {
+    std::string text;             // what the result field shows; empty on failure
+    std::int16_t errorCode = -1;  // -1 none, 0 syntax, 1 calculation
+    std::int16_t errorPosition = -1;
+
+    bool Ok() const { return errorCode < 0; }
+};
+
+class Converter {
+  public:
+    Converter();
+
+    // The three quantities for the given one, in the order displacement, velocity, acceleration.
+    std::array<QuantityResult, 3> Convert(Quantity given, double amplitude, double frequency);
+
+  private:
+    // Answers the evaluators' argument reads with the entry values.
+    class EntrySource : public Element {
+      public:
+        double value = 0.0;
+        void Value(TData& data, std::uint16_t) { MakeReal(data, value); }
+    };
+    // Takes the evaluators' Error events, so that no message box is asked for.
+    class ErrorSink : public Element {
+      public:
+        void Take(TData&, std::uint16_t) {}
+    };
+
+    EntrySource amplitude_;
+    EntrySource frequency_;
+    ErrorSink errors_;
+    std::array<std::array<MathParse, 3>, 3> formulas_;
+};
+
+}  // namespace vib
