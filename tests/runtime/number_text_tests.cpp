@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextReal{"1.585304e-19", 0x3C07651BF33535EC},
                       TextReal{"508.86579754323e-11", 0x3E35DB09E29770CC},
                       TextReal{"123456789012345678901234567890", 0x45F8EE90FF6C373D},
+                      TextReal{"19584830401198036494205", 0x449096C87B740B3F},
+                      TextReal{"6266786981984634648485", 0x44753B923D5412C8},
                       TextReal{"2.2250738585072014e-308", 0x0010000000000001}));
 
 // Beyond the double range: overflow gives infinity, underflow zero or a subnormal, and
@@ -210,6 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealText{31.41592654, "31.41592654"}, RealText{986.9604403666764, "986.960440366676"},
         RealText{1e15, "1000000000000000"}, RealText{0.1, "0.1"}, RealText{5e12, "5000000000000"},
         RealText{4999999999999.5, "4999999999999.5"}, RealText{1e13, "10000000000000"}));
+
+// The fifteenth digit of an exact half rounds to even.
+INSTANTIATE_TEST_SUITE_P(Ties, RealToTextTest,
+                         ::testing::Values(RealText{100000000000000.5, "100000000000000"},
+                                           RealText{100000000000002.5, "100000000000002"},
+                                           RealText{123456789012344.5, "123456789012344"}));
 
 // Last digits that depend on each step being rounded to a 64-bit significand.
 INSTANTIATE_TEST_SUITE_P(ExtendedSteps, RealToTextTest,
