@@ -102,13 +102,14 @@ CSV_OUTPUT = (
 
 class Convert(unittest.TestCase):
     def test_cases(self):
-        cases = CONVERT_CASES[:1] + CONVERT_CASES[11:12] if SMOKE else CONVERT_CASES
+        cases = CONVERT_CASES[11:12] if SMOKE else CONVERT_CASES
         for args, code, out, err in cases:
             with self.subTest(args=args):
                 got_code, got_out, got_err = run("convert", *args)
                 self.assertEqual((got_code, got_out), (code, out), got_err)
                 self.assertIn(err, got_err)
 
+    @unittest.skipIf(SMOKE, "slow starts")
     def test_csv_stream(self):
         code, out, err = run("convert", "--csv", stdin=CSV_INPUT)
         self.assertEqual(out, CSV_OUTPUT, err)
@@ -124,7 +125,7 @@ class Convert(unittest.TestCase):
 
 class Eval(unittest.TestCase):
     def test_cases(self):
-        cases = EVAL_CASES[:1] + EVAL_CASES[11:12] if SMOKE else EVAL_CASES
+        cases = EVAL_CASES[14:15] if SMOKE else EVAL_CASES
         for args, code, out, err in cases:
             with self.subTest(args=args):
                 got_code, got_out, got_err = run("eval", *args)
