@@ -8,7 +8,7 @@
 #include "elements/routing/case.hpp"
 #include "probes.hpp"
 
-namespace vib::testing {
+namespace vib::routing_test {
 namespace {
 
 struct MatchCase {
@@ -149,4 +149,4 @@ TEST_F(CaseTest, UnmatchedEndOfChainIsSilent) {
 }
 
 }  // namespace
-}  // namespace vib::testing
+}  // namespace vib::routing_test

@@ -10,7 +10,7 @@
 #include "elements/routing/hub.hpp"
 #include "probes.hpp"
 
-namespace vib::testing {
+namespace vib::routing_test {
 namespace {
 
 struct SendCase {
@@ -100,4 +100,4 @@ TEST_F(DoDataTest, SendsTheModeToSelectorsThroughAHub) {
 }
 
 }  // namespace
-}  // namespace vib::testing
+}  // namespace vib::routing_test

@@ -7,7 +7,7 @@
 #include "elements/routing/get_index_data.hpp"
 #include "probes.hpp"
 
-namespace vib::testing {
+namespace vib::routing_test {
 namespace {
 
 // A selector over three sources answering "s0", "s1" and "s2".
@@ -129,4 +129,4 @@ TEST(FreshSelectorTest, ReadBeforeTheCountIsSetGivesNull) {
 }
 
 }  // namespace
-}  // namespace vib::testing
+}  // namespace vib::routing_test

@@ -6,7 +6,7 @@
 #include "elements/routing/hub.hpp"
 #include "probes.hpp"
 
-namespace vib::testing {
+namespace vib::routing_test {
 namespace {
 
 using HubTest = DeliveryTest;
@@ -93,4 +93,4 @@ TEST_F(HubTest, CountWrittenPastTheListStopsAtItsEnd) {
 }
 
 }  // namespace
-}  // namespace vib::testing
+}  // namespace vib::routing_test

@@ -8,7 +8,8 @@
 
 #include "runtime/links.hpp"
 
-namespace vib::testing {
+// Own namespace: the test groups are linked into one program on some builds.
+namespace vib::routing_test {
 
 // Delivery is process-wide: each test runs live and leaves it switched off.
 class DeliveryTest : public ::testing::Test {
@@ -66,4 +67,4 @@ inline std::uint8_t KindByte(DataKind kind) {
     return static_cast<std::uint8_t>(kind);
 }
 
-}  // namespace vib::testing
+}  // namespace vib::routing_test
