@@ -119,7 +119,7 @@ class Evaluator {
         const double value = Comparison();
         if (!Failed() && lexer_.Kind() != TokenKind::End) Fail(kSyntaxError);
         if (Failed()) return Evaluation{0.0, code_, consumed_};
-        return Evaluation{value, kNoError, -1};
+        return Evaluation{value, kNoError, ConsumedNow()};
     }
 
   private:
@@ -130,8 +130,12 @@ class Evaluator {
     void Fail(std::int16_t code) {
         if (Failed()) return;
         code_ = code;
-        const std::int32_t consumed = lexer_.Consumed();
-        consumed_ = static_cast<std::int16_t>(consumed < 32767 ? consumed : 32767);
+        consumed_ = ConsumedNow();
+    }
+
+    std::int16_t ConsumedNow() const {
+        const std::int32_t consumed = lexer_.Consumed();  // at most 32766: the formula is cut
+        return static_cast<std::int16_t>(consumed < 32767 ? consumed : 32767);
     }
 
     // Every value the evaluator makes is a double; beyond the double range is a calculation

@@ -36,7 +36,7 @@ struct ArgumentTable {
 struct Evaluation {
     double Value = 0.0;
     std::int16_t Error = kNoError;
-    // Characters consumed when the first error was detected; -1 after success.
+    // Characters consumed when the first error was detected, or when the formula ended.
     std::int16_t Consumed = -1;
 };
 

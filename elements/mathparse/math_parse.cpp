@@ -82,7 +82,6 @@ void MathParse::Calculate(TData& data, std::uint16_t) {
                 static_cast<std::uint64_t>(RoundToInteger(outcome.Value)));
         } else {
             outcome.Error = kCalculationError;
-            outcome.Consumed = static_cast<std::int16_t>(formula_.size() - 1);
         }
     }
     if (outcome.Error == kNoError) {

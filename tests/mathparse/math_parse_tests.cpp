@@ -308,6 +308,10 @@ TEST_F(MathParseTest, IntegerResultsRoundTiesToEven) {
     EXPECT_EQ(m.ErrorCode(), 1);
     EXPECT_EQ(m.Position(), 2);
     EXPECT_EQ(result.got.size(), 4u);
+    m.SetFormula("-%1\x01 garbage after the end mark");
+    Calculate(m);
+    EXPECT_EQ(m.ErrorCode(), 1);
+    EXPECT_EQ(m.Position(), 3);
 }
 
 TEST_F(MathParseTest, ConnectedErrorIsRaisedInsteadOfTheMessage) {
