@@ -12,8 +12,11 @@ namespace vib {
 std::string IntegerToText(std::int32_t value);
 std::int32_t TextToInteger(std::string_view text);
 std::int32_t HexTextToInteger(std::string_view text);
+// Never NaN: past the double range the value is an infinity, below it zero or a subnormal.
 double TextToReal(std::string_view text);
+// Infinities and NaN give "INF", "-INF" and "NAN".
 std::string RealToText(double value);
+// NaN and values that do not fit give INT64_MIN, as the x87 unit stores them.
 std::int64_t RoundToInteger(long double value);
 std::string LowerCaseAscii(std::string_view text);
 // The text must already be lowercased; the value is TextToReal of it when accepted.
