@@ -128,7 +128,10 @@ int RunScreenshot(const std::string& exe, int hold_seconds) {
         app.WaitLamps("-x-", Scaled(3000));
         // Leave the focus where a user's click would have put it and let the paint settle.
         Sleep(Scaled(500));
-        std::printf("READY\n");
+        RECT rect{};
+        GetWindowRect(app.Main(), &rect);
+        std::printf("READY %ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top);
         std::fflush(stdout);
         Sleep(static_cast<DWORD>(hold_seconds) * 1000u);
         CheckClose(app, process, check);

@@ -1,6 +1,7 @@
 // Long randomized session: after every action the window must show exactly what the
 // model predicts for the same keystrokes and clicks.
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <random>
 #include <string>
@@ -38,7 +39,8 @@ std::string Describe(const Action& action) {
 }
 
 char RandomChar(std::mt19937& rng) {
-    static const char kOthers[] = ".-+eE, \tax";
+    // A single-line edit control does not take a typed TAB, so blanks are spaces here.
+    static const char kOthers[] = ".-+eE, ax";
     std::uniform_int_distribution<int> pick(0, 99);
     const int roll = pick(rng);
     if (roll < 62) return static_cast<char>('0' + roll % 10);
@@ -98,6 +100,7 @@ int RunSoak(const std::string& exe, unsigned seed, int actions, int minutes) {
     std::printf("soak: seed %u, %d actions, at most %d minutes\n", seed, actions, minutes);
     std::fflush(stdout);
     std::deque<std::string> recent;
+    const bool trace = std::getenv("VIB_E2E_TRACE") != nullptr;
     int done = 0;
     try {
         check.Context("soak start-up");
@@ -171,7 +174,11 @@ int RunSoak(const std::string& exe, unsigned seed, int actions, int minutes) {
                     app.PostChar(target, action.c);
                     break;
             }
+            const DWORD posted = GetTickCount();
             const std::vector<Box> boxes = app.Settle();
+            if (trace)
+                std::printf("  %s: settled in %lu ms\n", recent.back().c_str(),
+                            GetTickCount() - posted);
             model = next;
             const std::vector<int> want_boxes = model.TakeBoxes();
             bool ok = check.Expect(boxes.size() == want_boxes.size(), "number of boxes",
