@@ -8,7 +8,8 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 if(VIBCONV_WINDOWS)
-    # Windows test programs run under wine; the runner picks wine or wine64 by the exe.
+    # Windows test programs run under wine; the runner picks wine or wine64 by the exe and
+    # joins the session of tools/with-wine when there is one (make test), else opens its own.
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-run)
 endif()
 
@@ -41,3 +42,32 @@ function(vibconv_finish_tests)
     target_link_libraries(unit_tests PRIVATE ${libs} GTest::gmock GTest::gtest_main)
     add_test(NAME unit_tests COMMAND unit_tests)
 endfunction()
+
+# Every executable target named *_bench is a benchmark: `make bench` runs them all through
+# `ctest -L bench`, and `make test` leaves them out. A bench that needs arguments registers
+# its own test with the label `bench`; the rest are registered here once all folders are in.
+function(vibconv_collect_benches dir targets_out tests_out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subdirs)
+        vibconv_collect_benches(${sub} more_targets more_tests)
+        list(APPEND targets ${more_targets})
+        list(APPEND tests ${more_tests})
+    endforeach()
+    set(${targets_out} ${targets} PARENT_SCOPE)
+    set(${tests_out} ${tests} PARENT_SCOPE)
+endfunction()
+
+function(vibconv_register_benches)
+    vibconv_collect_benches(${PROJECT_SOURCE_DIR} targets tests)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(NOT target MATCHES "_bench$" OR NOT type STREQUAL "EXECUTABLE" OR target IN_LIST tests)
+            continue()
+        endif()
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES LABELS bench RUN_SERIAL TRUE)
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vibconv_register_benches)
