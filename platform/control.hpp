@@ -230,6 +230,11 @@ class FormWindow : public Control {
     void SetIcon(void* icon);  // a shared icon handle (LoadProgramIcon); nullptr = none
     void* Icon() const { return icon_; }
     bool IsMainForm() const;
+    // Below 255 the window becomes layered with that alpha (where the system offers it).
+    void SetOpacity(std::uint8_t alpha);
+    std::uint8_t Opacity() const { return opacity_; }
+    // 0 normal, 1 minimised, 2 maximised.
+    void SetWindowState(std::uint8_t state);
 
     // Tab, Shift+Tab, arrows and page keys move the focus among the tab stops.
     void EnableKeyboardNavigation(bool on) { navigation_ = on; }
@@ -249,6 +254,7 @@ class FormWindow : public Control {
     Control* lastFocused_ = nullptr;  // given the focus back when the form gets it
     bool navigation_ = false;
     Control* defaultButton_ = nullptr;
+    std::uint8_t opacity_ = 255;
 };
 
 // Single-line edit control ("EDIT"); reports every change of its text at once, including

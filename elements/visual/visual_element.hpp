@@ -14,6 +14,7 @@
 namespace vib {
 
 class HintManager;
+class Tooltip;
 
 // The font every element of the program uses.
 TFontRec StandardFont();
@@ -83,6 +84,7 @@ class VisualElement : public Element {
 
     // Called once after all links are made; hintManager may be nullptr.
     void AttachHint(HintManager* hintManager);
+    // The program has no layout managers: this only records that there is none.
     void AttachLayoutManager(void* manager) { layoutManager_ = manager; }
 
     Control* ParentControl() const { return parentControl_; }
@@ -99,11 +101,13 @@ class VisualElement : public Element {
 
   private:
     void InstallHandlers();
+    void ApplyAlign();
 
     Control* parentControl_ = nullptr;
     std::unique_ptr<Control> control_;
     MessageProc previous_;
-    void* tooltip_ = nullptr;
+    Tooltip* tooltip_ = nullptr;
+    HintManager* hintManager_ = nullptr;
     void* layoutManager_ = nullptr;
     bool reachable_ = false;
     bool controlGone_ = false;

@@ -21,7 +21,7 @@ struct Control::Native {
     Bounds Box;
     std::string Text;
     Selection Sel;
-    std::int32_t Limit = 0;
+    std::int32_t Limit = 30000;  // what a new edit control of the system allows
     std::uint16_t Id = 0;
     bool Alive = true;
     bool Pressed = false;
@@ -69,6 +69,14 @@ Frame FrameOf(std::uint32_t style, std::uint32_t exStyle) {
     if ((exStyle & WsExStaticEdge) != 0) side += 1;
     const std::int32_t caption = (style & WsCaption) == WsCaption ? 19 : 0;
     return {side, side + caption, side, side};
+}
+
+// The system keeps the raised outer edge in step with the frame it goes with.
+std::uint32_t FixExStyle(std::uint32_t style, std::uint32_t exStyle) {
+    const bool edge =
+        (exStyle & WsExDlgModalFrame) != 0 ||
+        ((exStyle & WsExStaticEdge) == 0 && (style & (WsDlgFrame | WsThickFrame)) != 0);
+    return edge ? (exStyle | WsExWindowEdge) : (exStyle & ~WsExWindowEdge);
 }
 
 }  // namespace
@@ -126,7 +134,7 @@ Control::Control(Control* parent, const CreateParams& params)
     : kind_(params.ControlKind), parent_(parent), givesUpKeys_(params.GivesUpKeys) {
     native_ = std::make_unique<Native>();
     native_->Style = params.Style;
-    native_->ExStyle = params.ExStyle;
+    native_->ExStyle = FixExStyle(params.Style, params.ExStyle);
     native_->Box = params.Initial;
     native_->Text = params.Text;
     native_->Id = nextId++;
@@ -216,7 +224,7 @@ void Control::SetStyle(std::uint32_t style) {
     native_->Style = style;
 }
 void Control::SetExStyle(std::uint32_t exStyle) {
-    native_->ExStyle = exStyle;
+    native_->ExStyle = FixExStyle(native_->Style, exStyle);
 }
 
 std::string Control::Text() const {
@@ -474,6 +482,18 @@ void FormWindow::SetIcon(void* icon) {
     icon_ = icon;
 }
 
+void FormWindow::SetOpacity(std::uint8_t alpha) {
+    opacity_ = alpha;
+    if (alpha < 255) SetExStyle(ExStyle() | WsExLayered);
+}
+
+void FormWindow::SetWindowState(std::uint8_t state) {
+    if (state == 2) {
+        SetPosition(0, 0);
+        SetSize(screenWidth, screenHeight);
+    }
+}
+
 EditControl::EditControl(Control& parent, std::uint32_t style, Bounds initial)
     : Control(&parent, CreateParams{Kind::Edit,
                                     style,
@@ -498,7 +518,7 @@ void EditControl::SetSelection(std::int32_t start, std::int32_t end) {
 }
 
 void EditControl::LimitText(std::int32_t maxLength) {
-    Access::N(*this).Limit = std::max(0, maxLength);
+    Access::N(*this).Limit = maxLength > 0 ? maxLength : 0x7FFFFFFE;
 }
 std::int32_t EditControl::TextLimit() const {
     return Access::N(*this).Limit;

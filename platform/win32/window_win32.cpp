@@ -505,6 +505,26 @@ void FormWindow::SetIcon(void* icon) {
     SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
+void FormWindow::SetOpacity(std::uint8_t alpha) {
+    opacity_ = alpha;
+    if (alpha == 255 || !Exists()) return;
+    using SetLayered = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+    HMODULE user = GetModuleHandleA("User32");
+    const auto setLayered = user == nullptr
+                                ? nullptr
+                                : reinterpret_cast<SetLayered>(reinterpret_cast<void*>(
+                                      GetProcAddress(user, "SetLayeredWindowAttributes")));
+    if (setLayered == nullptr) return;
+    SetExStyle(ExStyle() | WS_EX_LAYERED);
+    setLayered(static_cast<HWND>(Handle()), 0, alpha, LWA_ALPHA);
+}
+
+void FormWindow::SetWindowState(std::uint8_t state) {
+    if (!Exists()) return;
+    if (state == 1) ShowWindow(static_cast<HWND>(Handle()), SW_MINIMIZE);
+    if (state == 2) ShowWindow(static_cast<HWND>(Handle()), SW_MAXIMIZE);
+}
+
 EditControl::EditControl(Control& parent, std::uint32_t style, Bounds initial)
     : Control(&parent, CreateParams{Kind::Edit,
                                     style,

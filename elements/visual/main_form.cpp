@@ -1,0 +1,139 @@
+#include "elements/visual/main_form.hpp"
+
+#include "platform/application.hpp"
+#include "platform/constants.hpp"
+
+namespace vib {
+
+using namespace win;
+
+namespace {
+
+struct BorderRow {
+    std::uint32_t Style;
+    std::uint32_t ExStyle;
+};
+
+constexpr BorderRow kBorders[10] = {
+    {0, 0},
+    {0x00C20000, 0},
+    {0x00C70000, 0},
+    {0x00C00000, 0x100},
+    {0x00C00000, 0x80},
+    {0x00C40000, 0x80},
+    {0, 0x1},
+    {0x00040000, 0x80},
+    {0, 0x201},
+    {0x00040000, 0x200},
+};
+
+constexpr std::uint32_t kBorderStyleBits = 0x00C70000;
+constexpr std::uint32_t kBorderExStyleBits = 0x181;
+
+}  // namespace
+
+MainForm::MainForm() : VisualElement(nullptr) {
+    ownsApplicationWindow_ = Application::Instance().MainForm() == nullptr;
+    auto window = std::make_unique<FormWindow>("Form");
+    window_ = window.get();
+    window_->SetVisible(false);
+    window_->OnShow = [this] { Shown(); };
+    AdoptControl(std::move(window));
+    RegisterInitProc(TInitProc{&MainForm::StartUp, this});
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::SetCaption(std::string_view caption) {
+    std::string copy(caption);  // caption may view Caption itself
+    window_->SetText(copy);
+    Caption = std::move(copy);
+}
+
+void MainForm::SetBorderStyle(std::uint8_t borderStyle) {
+    if (borderStyle > 9) return;
+    BorderStyle = borderStyle;
+    const BorderRow& row = kBorders[borderStyle];
+    window_->ChangeStyle(kBorderStyleBits, row.Style);
+    window_->ChangeExStyle(kBorderExStyleBits, row.ExStyle);
+}
+
+void MainForm::SetIcon(void* icon) {
+    Icon = icon;
+    window_->SetIcon(icon);
+}
+
+void MainForm::SetHideTaskbarButton(bool hide) {
+    HideTaskbarButton = hide;
+    if (hide && ownsApplicationWindow_) {
+        window_->ChangeExStyle(WsExAppWindow, WsExToolWindow | WsExDlgModalFrame);
+    }
+}
+
+void MainForm::EnableKeyboardNavigation() {
+    window_->EnableKeyboardNavigation(true);
+}
+
+void MainForm::Init() {
+    const bool visible = Visible;  // configured hidden; the start-up procedure shows it
+    Visible = false;
+    VisualElement::Init();
+    Visible = visible;
+    if (Opacity < 255) window_->SetOpacity(Opacity);
+    if (SizeIsClient) window_->SetClientSize(Width, Height);
+    if (PlaceWindow != nullptr) (this->*PlaceWindow)();
+}
+
+void MainForm::CentreOnScreen() {
+    const Bounds now = window_->GetBounds();
+    Left = (ScreenWidth() - now.Width) / 2;
+    Top = (ScreenHeight() - now.Height) / 2;
+    window_->SetPosition(Left, Top);
+}
+
+void MainForm::StartUp(Element& element) {
+    auto& form = static_cast<MainForm&>(element);
+    FireEmptyEvent(form.Started);
+    form.window_->SetVisible(form.Visible);
+}
+
+bool MainForm::Close(const Message& message) {
+    if (message.LParam == 0 && PullInteger(CloseVeto) != 0) return true;
+    if (ownsApplicationWindow_) {
+        FireEmptyEvent(Closing);
+        DisableDelivery();
+    }
+    return false;
+}
+
+std::intptr_t MainForm::HandleMessage(Message& message) {
+    switch (message.Id) {
+        case WmActivate:
+            FireEmptyEvent((message.WParam & 0xFFFF) > 0 ? Activated : Deactivated);
+            break;
+        case WmClose:
+            if (Close(message)) return 0;
+            break;
+        default:
+            break;
+    }
+    return VisualElement::HandleMessage(message);
+}
+
+void MainForm::MouseDown(MouseButton button, std::int32_t x, std::int32_t y) {
+    if (DragAnywhere) {
+        window_->ReleaseCapture();
+        window_->Send(WmSysCommand, 0xF012, 0);
+    }
+    VisualElement::MouseDown(button, x, y);
+}
+
+void MainForm::Shown() {
+    if (!firstShowDone_) {
+        firstShowDone_ = true;
+        if (WindowState == 1 || WindowState == 2) window_->SetWindowState(WindowState);
+    }
+    VisualElement::Shown();
+}
+
+}  // namespace vib

@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.hpp"
+#include "platform/constants.hpp"
+#include "platform/control.hpp"
+#include "platform/font.hpp"
+
+namespace vib {
+namespace {
+
+using namespace win;
+
+// --- command line ------------------------------------------------------------------------
+
+struct ArgumentCase {
+    const char* line;
+    int index;
+    const char* expected;
+};
+
+class CommandLineArgumentTest : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(CommandLineArgumentTest, SplitsAtBlanksOutsideQuotes) {
+    const ArgumentCase& c = GetParam();
+    EXPECT_EQ(CommandLineArgument(c.line, c.index), c.expected) << c.line << " #" << c.index;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineArgumentTest,
+    ::testing::Values(ArgumentCase{"vibconv.exe /ih", 1, "/ih"},
+                      ArgumentCase{"vibconv.exe /ih", 0, "vibconv.exe"},
+                      ArgumentCase{"\"C:\\Program Files\\vibconv.exe\" /ih", 0,
+                                   "C:\\Program Files\\vibconv.exe"},
+                      ArgumentCase{"\"C:\\Program Files\\vibconv.exe\" /ih", 1, "/ih"},
+                      ArgumentCase{"vibconv.exe \"/ih\"", 1, "/ih"},
+                      ArgumentCase{"vibconv.exe   \t/IH  second", 1, "/IH"},
+                      ArgumentCase{"vibconv.exe /ih second", 2, "second"},
+                      ArgumentCase{"vibconv.exe \"a b\" c", 1, "a b"},
+                      ArgumentCase{"vibconv.exe a\"b c\"d e", 1, "ab cd"},
+                      ArgumentCase{"vibconv.exe \"\" x", 1, ""},
+                      ArgumentCase{"vibconv.exe \"\" x", 2, "x"},
+                      ArgumentCase{"vibconv.exe", 1, ""}, ArgumentCase{"", 0, ""},
+                      ArgumentCase{"vibconv.exe \"/ih", 1, "/ih"}));
+
+// --- fonts -------------------------------------------------------------------------------
+
+struct HeightCase {
+    std::uint8_t size;
+    int pixelsPerInch;
+    std::int32_t height;
+};
+
+class FontHeightTest : public ::testing::TestWithParam<HeightCase> {};
+
+TEST_P(FontHeightTest, TruncatesTowardZero) {
+    const HeightCase& c = GetParam();
+    EXPECT_EQ(FontHeightFor(c.size, c.pixelsPerInch), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FontHeightTest,
+                         ::testing::Values(HeightCase{8, 96, -11}, HeightCase{8, 120, -13},
+                                           HeightCase{10, 96, -13}, HeightCase{0, 96, 0},
+                                           HeightCase{1, 35, 0}, HeightCase{1, 36, -1},
+                                           HeightCase{255, 144, -510}));
+
+TEST(DescribeFont, CutsTheFaceAndMapsTheStyleBits) {
+    const TFontRec font{std::string(40, 'F'), 8, FontBold | FontUnderline, 0, 204};
+    const FontDesc desc = DescribeFont(font, 96);
+    EXPECT_EQ(desc.Face, std::string(31, 'F'));
+    EXPECT_EQ(desc.Weight, 700);
+    EXPECT_TRUE(desc.Underline);
+    EXPECT_FALSE(desc.Italic);
+    EXPECT_FALSE(desc.StrikeOut);
+    EXPECT_EQ(desc.Charset, 204);
+    EXPECT_EQ(desc.Height, -11);
+}
+
+// --- controls ----------------------------------------------------------------------------
+
+class WindowLayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = std::make_unique<FormWindow>("test");
+        form->SetPosition(10, 10);
+        form->SetSize(400, 300);
+    }
+    void TearDown() override {
+        OverrideScreenPixelsPerInch(0);
+        form.reset();
+        Application::Instance().ProcessMessages();
+        Application::Instance().ResetTerminated();
+    }
+    void Show() {
+        form->SetVisible(true);
+        Application::Instance().ProcessMessages();
+    }
+    std::unique_ptr<FormWindow> form;
+};
+
+TEST_F(WindowLayerTest, EditReportsEveryTextChangeBeforeTheCallReturns) {
+    EditControl edit(*form, WsChild | WsVisible | WsBorder);
+    std::vector<std::string> seen;
+    edit.OnChange = [&] { seen.push_back(edit.Text()); };
+    edit.SetText("12");
+    ASSERT_EQ(seen.size(), 1u);
+    edit.SetText("12");  // the same text again is a change too
+    EXPECT_EQ(seen, (std::vector<std::string>{"12", "12"}));
+    EXPECT_EQ(edit.Caret(), 0);
+}
+
+TEST_F(WindowLayerTest, TypingInsertsAtTheCaretAndReportsEachCharacter) {
+    EditControl edit(*form, WsChild | WsVisible | WsBorder | EsAutoHScroll);
+    edit.SetText("15");
+    edit.SetCaret(1);
+    int changes = 0;
+    edit.OnChange = [&] { ++changes; };
+    edit.TypeText("23");
+    EXPECT_EQ(edit.Text(), "1235");
+    EXPECT_EQ(edit.Caret(), 3);
+    EXPECT_EQ(changes, 2);
+    edit.PressKey(VkBack);
+    EXPECT_EQ(edit.Text(), "125");
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(WindowLayerTest, ReadOnlyEditIgnoresTyping) {
+    EditControl edit(*form, WsChild | WsVisible | EsReadOnly);
+    edit.SetText("1");
+    int changes = 0;
+    edit.OnChange = [&] { ++changes; };
+    edit.TypeText("2");
+    EXPECT_EQ(edit.Text(), "1");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(WindowLayerTest, TextLimitStopsTypingButNotTheProgram) {
+    EditControl edit(*form, WsChild | WsVisible);
+    edit.LimitText(1);
+    EXPECT_EQ(edit.TextLimit(), 1);
+    edit.TypeText("12");
+    EXPECT_EQ(edit.Text(), "1");
+    edit.SetText("345");
+    EXPECT_EQ(edit.Text(), "345");
+}
+
+TEST_F(WindowLayerTest, FontHeightFollowsThePixelsPerInchAndTheFaceIsCut) {
+    EditControl edit(*form, WsChild | WsVisible);
+    const TFontRec font{"MS Sans Serif" + std::string(30, 'x'), 8, 0, 0, 1};
+    for (const auto& [pixels, height] : {std::pair{96, -11}, std::pair{120, -13}}) {
+        OverrideScreenPixelsPerInch(pixels);
+        edit.SetFont(font);
+        EXPECT_EQ(edit.SystemFont().Height, height) << pixels;
+        EXPECT_EQ(edit.SystemFont().Face, font.Name.substr(0, 31));
+    }
+}
+
+TEST_F(WindowLayerTest, ButtonClicksByMouseAndBySpaceBar) {
+    ButtonControl button(*form, "OK", WsChild | WsVisible | WsTabStop, {10, 10, 80, 25});
+    Show();
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    button.Click();
+    EXPECT_EQ(clicks, 1);
+    button.Focus();
+    button.PressKey(VkSpace);
+    EXPECT_EQ(clicks, 2);
+    button.SetEnabled(false);
+    button.Click();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WindowLayerTest, HandlerChainSeesMessagesFirstAndPassesThemOn) {
+    EditControl edit(*form, WsChild | WsVisible);
+    std::vector<std::uint32_t> order;
+    MessageProc previous = edit.Subclass([&](Message& m) {
+        if (m.Id == WmChar) order.push_back(1);
+        return previous(m);
+    });
+    edit.OnChar = [&](char) {
+        order.push_back(2);
+        return false;
+    };
+    edit.TypeText("7");
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(edit.Text(), "7");
+}
+
+TEST_F(WindowLayerTest, ConsumedKeyNeverReachesTheControl) {
+    EditControl edit(*form, WsChild | WsVisible);
+    edit.OnKeyDown = [](std::uint16_t key) { return key == VkReturn; };
+    edit.SetText("5");
+    edit.SetCaret(1);
+    edit.PressKey(VkBack);
+    EXPECT_EQ(edit.Text(), "");
+    edit.OnKeyDown = [](std::uint16_t key) { return key == VkBack; };
+    edit.SetText("5");
+    edit.SetCaret(1);
+    edit.PressKey(VkBack);  // its character is swallowed with it
+    EXPECT_EQ(edit.Text(), "5");
+}
+
+TEST_F(WindowLayerTest, ChildDestroyedWithItsParentIsFreedWithoutASecondDestruction) {
+    auto edit = std::make_unique<EditControl>(*form, WsChild | WsVisible);
+    int destroyed = 0;
+    edit->OnDestroyed = [&] { ++destroyed; };
+    void* handle = edit->Handle();
+    form->Destroy();
+    EXPECT_FALSE(edit->Exists());
+    EXPECT_FALSE(form->Exists());
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(Control::FromHandle(handle), nullptr);
+    edit.reset();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(WindowLayerTest, StaticMeasuresItsTextInItsFont) {
+    StaticControl text(*form, "", WsChild | WsVisible | SsNoPrefix);
+    text.SetFont(TFontRec{"MS Sans Serif", 8, 0, 0, 1});
+    const TextSize one = text.MeasureText("W");
+    const TextSize three = text.MeasureText("WWW");
+    EXPECT_GT(one.Width, 0);
+    EXPECT_EQ(three.Width, 3 * one.Width);
+    EXPECT_EQ(three.Height, one.Height);
+}
+
+TEST_F(WindowLayerTest, LookChangesSwapClientEdgeAndThinBorder) {
+    form->SetWantedLook(true);
+    EditControl sunken(*form, WsChild | WsVisible | WsBorder);
+    EXPECT_TRUE(sunken.Sunken());
+    EXPECT_NE(sunken.ExStyle() & WsExClientEdge, 0u);
+    EXPECT_EQ(sunken.Style() & WsBorder, 0u);
+    form->SetWantedLook(false);
+    EditControl flat(*form, WsChild | WsVisible | WsBorder);
+    EXPECT_FALSE(flat.Sunken());
+    EXPECT_EQ(flat.ExStyle() & WsExClientEdge, 0u);
+    flat.SetWantedLook(true);
+    EXPECT_NE(flat.ExStyle() & WsExClientEdge, 0u);
+    EXPECT_EQ(flat.Style() & WsBorder, 0u);
+    ButtonControl button(*form, "b", WsChild | WsVisible);
+    EXPECT_TRUE(button.Sunken());  // marked sunken, styled as created
+    button.SetWantedLook(false);
+    EXPECT_NE(button.Style() & WsBorder, 0u);
+}
+
+// --- keyboard navigation -----------------------------------------------------------------
+
+class NavigationTest : public WindowLayerTest {
+  protected:
+    void SetUp() override {
+        WindowLayerTest::SetUp();
+        const std::uint32_t editStyle = WsChild | WsVisible | WsTabStop | WsBorder;
+        first = std::make_unique<EditControl>(*form, editStyle, Bounds{10, 10, 100, 22});
+        label = std::make_unique<StaticControl>(*form, "x", WsChild | WsVisible);
+        hidden =
+            std::make_unique<EditControl>(*form, editStyle & ~WsVisible, Bounds{10, 40, 100, 22});
+        second = std::make_unique<EditControl>(*form, editStyle, Bounds{10, 70, 100, 22});
+        button = std::make_unique<ButtonControl>(*form, "b", WsChild | WsVisible | WsTabStop,
+                                                 Bounds{10, 100, 80, 25});
+        form->EnableKeyboardNavigation(true);
+        Show();
+        first->Focus();
+        ASSERT_TRUE(first->Focused());
+    }
+    void TearDown() override {
+        button.reset();
+        second.reset();
+        hidden.reset();
+        label.reset();
+        first.reset();
+        WindowLayerTest::TearDown();
+    }
+    Control* Press(std::uint16_t key, bool shift = false) {
+        Control::FocusedControl()->PressKey(key, shift);
+        return Control::FocusedControl();
+    }
+    std::unique_ptr<EditControl> first, second, hidden;
+    std::unique_ptr<StaticControl> label;
+    std::unique_ptr<ButtonControl> button;
+};
+
+TEST_F(NavigationTest, TabCyclesThroughVisibleTabStopsInCreationOrder) {
+    EXPECT_EQ(Press(VkTab), second.get());
+    EXPECT_EQ(Press(VkTab), button.get());
+    EXPECT_EQ(Press(VkTab), first.get());
+    EXPECT_EQ(Press(VkTab, true), button.get());
+    EXPECT_EQ(Press(VkTab, true), second.get());
+    EXPECT_EQ(first->Text(), "");  // no tab character typed anywhere
+    EXPECT_EQ(second->Text(), "");
+}
+
+struct KeyCase {
+    const char* name;
+    std::uint16_t key;
+    bool fromButton;  // else from the second edit field
+    int expected;     // 0 first, 1 second, 2 button
+};
+
+class NavigationKeyTest : public NavigationTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(NavigationKeyTest, EachControlGivesUpItsOwnKeys) {
+    const KeyCase& c = GetParam();
+    Control* start = c.fromButton ? static_cast<Control*>(button.get()) : second.get();
+    start->Focus();
+    Control* targets[] = {first.get(), second.get(), button.get()};
+    EXPECT_EQ(Press(c.key), targets[c.expected]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NavigationKeyTest,
+    ::testing::Values(
+        KeyCase{"EditDown", VkDown, false, 2}, KeyCase{"EditUp", VkUp, false, 0},
+        KeyCase{"EditPageDown", VkNext, false, 2}, KeyCase{"EditPageUp", VkPrior, false, 0},
+        KeyCase{"EditKeepsRight", VkRight, false, 1}, KeyCase{"EditKeepsLeft", VkLeft, false, 1},
+        KeyCase{"ButtonRightWraps", VkRight, true, 0}, KeyCase{"ButtonLeft", VkLeft, true, 1},
+        KeyCase{"ButtonDownWraps", VkDown, true, 0}, KeyCase{"ButtonPageUp", VkPrior, true, 1}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, DisabledControlsAreSkippedAndNavigationCanBeOff) {
+    second->SetEnabled(false);
+    EXPECT_EQ(Press(VkTab), button.get());
+    form->EnableKeyboardNavigation(false);
+    EXPECT_EQ(Press(VkTab), button.get());
+}
+
+TEST_F(NavigationTest, TabPlaceReordersTheCycle) {
+    button->MoveToTabPlace(0);
+    EXPECT_EQ(Press(VkTab), second.get());
+    EXPECT_EQ(Press(VkTab), button.get());
+    EXPECT_EQ(Press(VkTab), first.get());
+    second->SetInTabCycle(false);
+    EXPECT_EQ(Press(VkTab), button.get());
+}
+
+// --- message boxes -----------------------------------------------------------------------
+
+class MessageBoxTest : public WindowLayerTest {
+  protected:
+    void SetUp() override {
+        WindowLayerTest::SetUp();
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& r) {
+            asked.push_back(r);
+            return IdOk;
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxAnswerer(nullptr);
+        WindowLayerTest::TearDown();
+    }
+    std::vector<MessageBoxRequest> asked;
+};
+
+TEST_F(MessageBoxTest, DebugTextBoxIsOwnedByTheMainWindow) {
+    ASSERT_TRUE(form->IsMainForm());
+    ShowDebugTextBox("1 + ");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Owner, form.get());
+    EXPECT_EQ(asked[0].Text, "1 + ");
+    EXPECT_EQ(asked[0].Caption, "String-Debug");
+    EXPECT_EQ(asked[0].Flags, MbOk);
+}
+
+TEST_F(MessageBoxTest, WithoutWindowsABoxHasNoOwner) {
+    form.reset();
+    ShowDebugTextBox("");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Owner, nullptr);
+    EXPECT_EQ(asked[0].Text, "");
+}
+
+// --- application -------------------------------------------------------------------------
+
+TEST_F(WindowLayerTest, ClosingTheMainFormEndsTheLoop) {
+    Show();
+    ASSERT_TRUE(form->IsMainForm());
+    form->Post(WmClose);
+    Application::Instance().Run();
+    EXPECT_TRUE(Application::Instance().Terminated());
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(WindowLayerTest, ASecondFormOnlyHidesWhenClosed) {
+    FormWindow other("other");
+    other.SetVisible(true);
+    other.Close();
+    EXPECT_FALSE(other.Visible());
+    EXPECT_TRUE(Application::Instance().ProcessMessages());
+}
+
+TEST(Screen, HasASize) {
+    EXPECT_GT(ScreenWidth(), 0);
+    EXPECT_GT(ScreenHeight(), 0);
+}
+
+TEST(RegisteredMessages, SameNameSameNumber) {
+    const std::uint32_t a = RegisterMessageName("inner message");
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_EQ(RegisterMessageName("inner message"), a);
+    EXPECT_NE(RegisterMessageName("another message"), a);
+}
+
+}  // namespace
+}  // namespace vib
