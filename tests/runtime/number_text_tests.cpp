@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextReal{"5.e2", Bits(500.0)}, TextReal{"1.5e-3", Bits(0.0015)}));
 
 // Results that only the extended model gives: the nearest double or a 53-bit computation
-// would differ in the last bits.
+// would differ in the last bits (worked out exactly by tools/number-text-model).
 INSTANTIATE_TEST_SUITE_P(
     ExtendedSteps, TextToRealTest,
     ::testing::Values(TextReal{"0.3", 0x3FD3333333333334},  // not the double nearest to 0.3
@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Ties, RealToTextTest,
                                            RealText{100000000000002.5, "100000000000002"},
                                            RealText{123456789012344.5, "123456789012344"}));
 
-// Last digits that depend on each step being rounded to a 64-bit significand.
+// Last digits that depend on each step being rounded to a 64-bit significand (see
+// tools/number-text-model --sig 53).
 INSTANTIATE_TEST_SUITE_P(ExtendedSteps, RealToTextTest,
                          ::testing::Values(RealText{9.383931563257567e+18, "9383931563257570000"},
                                            RealText{7.029079778516745e-11,
