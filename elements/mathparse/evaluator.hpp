@@ -40,6 +40,20 @@ struct Evaluation {
     std::int16_t Consumed = -1;
 };
 
+// Besides the checks of the operators and functions themselves, these are calculation errors,
+// reported where they are detected, because no sound number exists for them:
+//  - any value beyond the double range: a literal («1e400»), an argument, an operator result
+//    («1e308 * 10») or a function result («exp(1000)», «sqr(1e200)», «ch(1000)»); th and cth
+//    are the exception: once e^(2x) leaves the double range they have long since reached
+//    their limit, so th(400) = 1 and th(-400) = -1;
+//  - 0 to a negative power, log with base 1, round/frac/trunc with step 0, and cth of an x so
+//    small that e^(2x) rounds to 1 («cth(1e-30)»): each divides by 0;
+//  - operands of div and mod, the quotient of round and trunc, the exponent's integrality test,
+//    matrix indices and trigonometric arguments (x times the angle factor) of 2^63 or more in
+//    magnitude: they have no 64-bit integer, or no meaningful angle.
+// A negative base with an integral exponent beyond 32 bits is computed as |b|^y with the sign
+// the exponent's parity gives, rather than failing on the logarithm of a negative number.
+//
 // Evaluates the whole formula, which must end with the end mark (or a code 0 where it was cut),
 // and requires the formula to end right after the expression.
 Evaluation Evaluate(std::string_view formula, ArgumentTable& arguments, double angleFactor);
