@@ -331,7 +331,7 @@ TEST_F(MathParseTest, ConnectedErrorIsRaisedInsteadOfTheMessage) {
 
 TEST_F(MathParseTest, UnconnectedArgumentsTakeTheIncomingChainFrontFirst) {
     MathParse m;
-    Configure(m, "%1 + %2 * 10 + %1");
+    Configure(m, "%1 + %2");
     MpCatcher result;
     m.Result = MakeLink<&MpCatcher::Take>(result, 0);
     TData second = IntegerData(4);
@@ -339,7 +339,13 @@ TEST_F(MathParseTest, UnconnectedArgumentsTakeTheIncomingChainFrontFirst) {
     first.Next = &second;
     Calculate(m, first);
     ASSERT_EQ(result.got.size(), 1u);
-    EXPECT_EQ(result.got[0].RealValue, 46);  // %1 is cached: 3 + 40 + 3
+    EXPECT_EQ(result.got[0].RealValue, 7);
+
+    // The first reference that falls back takes the head, whatever its number.
+    m.SetFormula("%2 * 10 + %1 + %2");
+    Calculate(m, first);
+    ASSERT_EQ(result.got.size(), 2u);
+    EXPECT_EQ(result.got[1].RealValue, 37);  // %2 takes 3 and keeps it: 30 + 4 + 3
 
     // Used up, the chain gives Null, which counts as 0.
     m.SetFormula("%1 + %2");
