@@ -9,7 +9,7 @@
 // few units in the last extended place, far below the double the caller rounds to.
 //
 // Range: the trigonometric functions reduce the argument with a four-piece pi/2 that is
-// exact for |x| < 2^38 and stays deterministic (if less accurate) up to 2^63; callers must
+// exact for |x| < 2^37 and stays deterministic (if less accurate) up to 2^63; callers must
 // refuse |x| >= 2^63. Log2 needs x > 0, finite. ExpE saturates to infinity or zero.
 #pragma once
 
