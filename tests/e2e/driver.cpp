@@ -36,18 +36,9 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
 // still has an update region.
 bool Painted(HWND hwnd) {
     if (!IsWindowVisible(hwnd) || GetUpdateRect(hwnd, nullptr, FALSE)) return false;
-    bool clean = true;
-    EnumChildWindows(
-        hwnd,
-        [](HWND child, LPARAM param) -> BOOL {
-            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
-                *reinterpret_cast<bool*>(param) = false;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&clean));
-    return clean;
+    for (HWND child : ChildWindows(hwnd))
+        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) return false;
+    return true;
 }
 
 // Seconds from process creation to its first painted window; the program is closed again.

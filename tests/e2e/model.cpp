@@ -83,6 +83,9 @@ double ModelTextToReal(std::string_view text) {
 
 std::string ModelRealToText(double value) {
     if (value == 0.0) return "0";
+    // The program may write these as it likes; the scaling loops below would never end.
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0.0 ? "-inf" : "inf";
     const bool negative = value < 0.0;
     long double x = std::fabs(static_cast<long double>(value));
     int p = 15;
@@ -274,7 +277,7 @@ void ConverterModel::RunGroup(int mode) {
             continue;
         }
         if (!std::isfinite(outcome.value) || std::fabs(outcome.value) > 1e300) out_of_range_ = true;
-        Refresh(column);
+        if (!out_of_range_) Refresh(column);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"+.e1", false}, EntryCase{" 12", false}, EntryCase{"1 .5", false},
                       EntryCase{"1,5", false}, EntryCase{"1e+", false}, EntryCase{"1e5 ", false},
                       EntryCase{"e5", false}, EntryCase{"1x", false}));
+
+TEST(ConverterModelTest, OverflowIsFlaggedInsteadOfHanging) {
+    ConverterModel model;
+    model.EditAmplitude("1e300");
+    model.EditFrequency("1e300");
+    model.PressButton(0);
+    EXPECT_TRUE(model.OutOfRange());
+    EXPECT_EQ(ModelRealToText(std::numeric_limits<double>::infinity()), "inf");
+}
 
 // Scenario tables that the UI runs replay against the program.
 struct Step {

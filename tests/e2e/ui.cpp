@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace vib::e2e {
 namespace {
@@ -164,21 +165,30 @@ bool AppProcess::Running() {
     return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
+namespace {
+
+BOOL CALLBACK Collect(HWND hwnd, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> ChildWindows(HWND parent) {
+    std::vector<HWND> children;
+    EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
 std::vector<HWND> TopLevelWindows(DWORD pid) {
-    struct Search {
-        DWORD pid;
-        std::vector<HWND> found;
-    } search{pid, {}};
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            if (owner == s->pid) s->found.push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    std::vector<HWND> all, found;
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&all));
+    for (HWND hwnd : all) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == pid) found.push_back(hwnd);
+    }
+    return found;
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -212,37 +222,33 @@ Box ReadBox(HWND hwnd) {
     box.hwnd = hwnd;
     box.caption = TextOf(hwnd);
     box.owner = GetWindow(hwnd, GW_OWNER);
-    struct Walk {
-        Box* box;
-        std::string longest_static;
-    } walk{&box, {}};
-    EnumChildWindows(
-        hwnd,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* w = reinterpret_cast<Walk*>(param);
-            const std::string cls = ClassOf(child);
-            const LONG style = GetWindowLongA(child, GWL_STYLE);
-            const bool visible = IsWindowVisible(child);
-            if (_stricmp(cls.c_str(), "Button") == 0 && visible) {
-                ++w->box->visible_buttons;
-                if (GetDlgCtrlID(child) == IDOK) w->box->ok_button = true;
-            } else if (_stricmp(cls.c_str(), "Static") == 0) {
-                if ((style & SS_TYPEMASK) == SS_ICON) {
-                    if (visible && SendMessageA(child, STM_GETICON, 0, 0))
-                        w->box->visible_icon = true;
-                } else {
-                    std::string text = TextOf(child);
-                    if (text.size() > w->longest_static.size()) w->longest_static = text;
-                }
+    std::string longest_static;
+    for (HWND child : ChildWindows(hwnd)) {
+        const std::string cls = ClassOf(child);
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        const bool visible = IsWindowVisible(child);
+        if (_stricmp(cls.c_str(), "Button") == 0 && visible) {
+            ++box.visible_buttons;
+            if (GetDlgCtrlID(child) == IDOK) box.ok_button = true;
+        } else if (_stricmp(cls.c_str(), "Static") == 0) {
+            if ((style & SS_TYPEMASK) == SS_ICON) {
+                DWORD_PTR icon = 0;
+                if (visible &&
+                    SendMessageTimeoutA(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000),
+                                        &icon) &&
+                    icon)
+                    box.visible_icon = true;
+            } else {
+                std::string text = TextOf(child);
+                if (text.size() > longest_static.size()) longest_static = text;
             }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&walk));
+        }
+    }
     // A message box keeps its text in the static with the identifier 0xFFFF.
     if (HWND text = GetDlgItem(hwnd, 0xFFFF))
         box.text = TextOf(text);
     else
-        box.text = walk.longest_static;
+        box.text = longest_static;
     return box;
 }
 
@@ -274,13 +280,7 @@ AppWindow AppWindow::Find(AppProcess& process, DWORD milliseconds) {
         for (HWND hwnd : TopLevelWindows(app.pid_)) {
             if (!IsWindowVisible(hwnd) || ClassOf(hwnd) == "#32770") continue;
             if (TextOf(hwnd) != MainCaption()) continue;
-            std::size_t children = 0;
-            EnumChildWindows(
-                hwnd,
-                [](HWND, LPARAM count) -> BOOL {
-                    return ++*reinterpret_cast<std::size_t*>(count), TRUE;
-                },
-                reinterpret_cast<LPARAM>(&children));
+            const std::size_t children = ChildWindows(hwnd).size();
             if (children > best_children) {
                 best_children = children;
                 app.main_ = hwnd;
@@ -299,20 +299,15 @@ AppWindow AppWindow::Find(AppProcess& process, DWORD milliseconds) {
 
 void AppWindow::Identify() {
     controls_.clear();
-    EnumChildWindows(
-        main_,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* self = reinterpret_cast<AppWindow*>(param);
-            Control control;
-            control.hwnd = child;
-            control.class_name = ClassOf(child);
-            GetWindowRect(child, &control.rect);
-            MapWindowPoints(HWND_DESKTOP, self->main_, reinterpret_cast<POINT*>(&control.rect), 2);
-            control.visible = IsWindowVisible(child);
-            self->controls_.push_back(control);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(this));
+    for (HWND child : ChildWindows(main_)) {
+        Control control;
+        control.hwnd = child;
+        control.class_name = ClassOf(child);
+        GetWindowRect(child, &control.rect);
+        MapWindowPoints(HWND_DESKTOP, main_, reinterpret_cast<POINT*>(&control.rect), 2);
+        control.visible = IsWindowVisible(child);
+        controls_.push_back(control);
+    }
     auto at = [this](Place place, const char* what) {
         for (const Control& control : controls_)
             if (std::abs(control.rect.left - place.left) <= 2 &&
@@ -345,6 +340,9 @@ void AppWindow::PostKey(HWND target, UINT vk) {
     const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
     PostMessageA(target, WM_KEYDOWN, vk, scan | 1);
     PostMessageA(target, WM_KEYUP, vk, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+    // The character that the program's loop makes of the key is queued behind whatever
+    // was posted before it was translated, so the next settling takes one more round.
+    translated_pending_ = true;
 }
 
 // The program's message loop translates the key-down into the character 8 for the edit.
@@ -393,7 +391,10 @@ std::vector<Box> AppWindow::Settle() {
         // Posted input is handled either by the main loop or by the loop of a box that the
         // input opened; in the second case the box is visible by now.
         const auto dialogs = DialogWindows(pid_);
-        if (dialogs.empty()) return boxes;
+        if (dialogs.empty()) {
+            if (!std::exchange(translated_pending_, false)) return boxes;
+            continue;
+        }
         if (dialogs.size() > 1)
             throw TestFailure(std::to_string(dialogs.size()) + " boxes open at once");
         if (boxes.size() >= 64) throw TestFailure("more than 64 boxes in a row");

@@ -58,6 +58,7 @@ struct Box {
 };
 
 std::vector<HWND> TopLevelWindows(DWORD pid);
+std::vector<HWND> ChildWindows(HWND parent);
 std::string ClassOf(HWND hwnd);
 // WM_GETTEXT through SendMessageTimeout; the window answers even inside a modal loop.
 std::string TextOf(HWND hwnd);
@@ -133,6 +134,7 @@ class AppWindow {
     std::array<HWND, 3> lamps_{};
     HWND marker_window_ = nullptr;
     std::uint32_t marker_ = 4000;
+    bool translated_pending_ = false;
     std::vector<Control> controls_;
 };
 
