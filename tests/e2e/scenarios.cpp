@@ -485,35 +485,69 @@ const std::vector<Step> kUnfinishedFrequency = {
      .lamps = "-x-"},
 };
 
-void CheckTabOrder(AppWindow& app, Checker& check) {
+void CheckKeyboard(AppWindow& app, Checker& check) {
     check.Context("keyboard navigation");
     const Fields before = ReadFields(app);
     app.PostMouseClick(app.Amplitude(), 3, 3);
     app.Settle();
     check.Expect(app.Focus() == app.Amplitude(), "focus after clicking the amplitude field",
                  "amplitude field", ClassOf(app.Focus()));
-    const std::vector<std::pair<HWND, const char*>> order = {
-        {app.Frequency(), "frequency field"},
-        {app.Result(0), "displacement result"},
-        {app.Result(1), "velocity result"},
-        {app.Result(2), "acceleration result"},
-        {app.Button(0), "displacement button"},
-        {app.Button(1), "velocity button"},
-        {app.Button(2), "acceleration button"},
-        {app.Amplitude(), "amplitude field (wrapped round)"},
+    struct Move {
+        UINT key;
+        const char* key_name;
+        HWND to;
+        const char* name;
     };
-    for (const auto& [hwnd, name] : order) {
-        app.PostKey(app.Focus(), VK_TAB);
+    // Tab runs through the tab stops in creation order and wraps; the other keys move as
+    // far as the focused control gives them up (an edit field keeps Left and Right).
+    const std::vector<Move> moves = {
+        {VK_TAB, "Tab", app.Frequency(), "frequency field"},
+        {VK_TAB, "Tab", app.Result(0), "displacement result"},
+        {VK_TAB, "Tab", app.Result(1), "velocity result"},
+        {VK_TAB, "Tab", app.Result(2), "acceleration result"},
+        {VK_TAB, "Tab", app.Button(0), "displacement button"},
+        {VK_TAB, "Tab", app.Button(1), "velocity button"},
+        {VK_TAB, "Tab", app.Button(2), "acceleration button"},
+        {VK_TAB, "Tab", app.Amplitude(), "amplitude field (wrapped round)"},
+        {VK_UP, "Up", app.Button(2), "acceleration button (wrapped back)"},
+        {VK_LEFT, "Left", app.Button(1), "velocity button"},
+        {VK_RIGHT, "Right", app.Button(2), "acceleration button"},
+        {VK_DOWN, "Down", app.Amplitude(), "amplitude field"},
+        {VK_RIGHT, "Right", app.Amplitude(), "amplitude field (kept for the caret)"},
+        {VK_NEXT, "Page Down", app.Frequency(), "frequency field"},
+        {VK_PRIOR, "Page Up", app.Amplitude(), "amplitude field"},
+        {VK_UP, "Up", app.Button(2), "acceleration button"},
+    };
+    for (const Move& move : moves) {
+        app.PostKey(app.Focus(), move.key);
         app.Settle();
         HWND focus = app.Focus();
-        if (!check.Expect(focus == hwnd, "focus after Tab", name,
+        if (!check.Expect(focus == move.to, std::string("focus after ") + move.key_name, move.name,
                           focus ? ClassOf(focus) + " " + Quote(TextOf(focus)) : "none"))
-            break;
+            return;
     }
     const Fields after = ReadFields(app);
-    check.ExpectText("amplitude after Tab", before.amplitude, after.amplitude);
-    check.ExpectText("frequency after Tab", before.frequency, after.frequency);
-    check.ExpectText("displacement after Tab", before.displacement, after.displacement);
+    check.ExpectText("amplitude after the keys", before.amplitude, after.amplitude);
+    check.ExpectText("frequency after the keys", before.frequency, after.frequency);
+    check.ExpectText("displacement after the keys", before.displacement, after.displacement);
+
+    // The space bar presses the focused button like a click.
+    app.PostKey(app.Focus(), VK_SPACE);
+    const std::vector<Box> boxes = app.Settle();
+    check.Expect(boxes.empty(), "boxes after the space bar", "none", std::to_string(boxes.size()));
+    const auto lamps = app.WaitLamps("--x", Scaled(3000));
+    check.Expect(LampPattern(lamps) == "--x",
+                 "lamps after the space bar on the acceleration button", "--x", LampPattern(lamps));
+    check.ExpectText("acceleration after the space bar",
+                     after.amplitude.empty() ? "0" : after.amplitude, TextOf(app.Result(2)));
+
+    // Enter is linked to nothing.
+    const Fields entered = ReadFields(app);
+    app.PostKey(app.Amplitude(), VK_RETURN);
+    check.Expect(app.Settle().empty(), "boxes after Enter", "none", "some");
+    const Fields later = ReadFields(app);
+    check.ExpectText("amplitude after Enter", entered.amplitude, later.amplitude);
+    check.ExpectText("displacement after Enter", entered.displacement, later.displacement);
 }
 
 void CheckLitLampLooks(AppWindow& app, Checker& check) {
@@ -670,7 +704,7 @@ int RunScenarios(const std::string& exe) {
             app.PostClick(app.Button(0));
             app.Settle();
             CheckLitLampLooks(app, check);
-            CheckTabOrder(app, check);
+            CheckKeyboard(app, check);
             check.Context("window, closing");
             CheckClose(app, process, check);
         } catch (const TestFailure& failure) {
