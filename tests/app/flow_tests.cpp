@@ -165,15 +165,24 @@ TEST_F(Flow, UnfinishedNumberCountsAsZeroUntilCompleted) {
 // --- Bad input: the program answers as the conversions and the evaluator decide, and keeps
 // working afterwards.
 
-TEST_F(Flow, MegabytePasteIntoTheAmplitudeIsHandled) {
+// Natively a whole megabyte; the system's single-line edit control lays out its whole line on
+// every change, which under the Windows emulation of the test runs takes minutes for that
+// much (64 KiB already takes over a minute), so the Windows builds paste 8 KiB.
+#ifdef _WIN32
+constexpr std::size_t PasteSize = 8 << 10;
+#else
+constexpr std::size_t PasteSize = 1 << 20;
+#endif
+
+TEST_F(Flow, LongPasteIntoTheAmplitudeIsHandled) {
     window.Click(Id::DisplacementButton);
-    std::string number(1 << 20, '0');
+    std::string number(PasteSize, '0');
     number.back() = '2';
     window.Paste(Id::AmplitudeEdit, number);
     EXPECT_EQ(window.Text(Id::AmplitudeEdit), number);
     EXPECT_EQ(Shown(), (Results{"2", "12.566370616", "78.9568352293341"}));
 
-    const std::string letters(1 << 20, 'x');
+    const std::string letters(PasteSize, 'x');
     window.Paste(Id::AmplitudeEdit, letters);  // refused: the last good text comes back
     EXPECT_EQ(window.Text(Id::AmplitudeEdit), number);
     EXPECT_TRUE(window.Boxes().boxes.empty());
