@@ -109,6 +109,13 @@ int RunSoak(const std::string& exe, unsigned seed, int actions, int minutes) {
         app.Settle();
         const DWORD gdi_start = GetGuiResources(process.Handle(), GR_GDIOBJECTS);
         const DWORD user_start = GetGuiResources(process.Handle(), GR_USEROBJECTS);
+        // Where the system does not count GUI objects, windows and kernel handles still show leaks.
+        auto window_count = [&] {
+            return TopLevelWindows(process.Pid()).size() + ChildWindows(app.Main()).size();
+        };
+        const std::size_t windows_start = window_count();
+        DWORD handles_start = 0;
+        GetProcessHandleCount(process.Handle(), &handles_start);
         ConverterModel model;
         HWND fields[] = {app.Amplitude(), app.Frequency()};
         for (; done < actions; ++done) {
@@ -229,6 +236,16 @@ int RunSoak(const std::string& exe, unsigned seed, int actions, int minutes) {
                      std::to_string(gdi_start), std::to_string(gdi_end));
         check.Expect(user_end == user_start, "USER objects after the session",
                      std::to_string(user_start), std::to_string(user_end));
+        const std::size_t windows_end = window_count();
+        DWORD handles_end = 0;
+        GetProcessHandleCount(process.Handle(), &handles_end);
+        std::printf("  windows %zu -> %zu, kernel handles %lu -> %lu%s\n", windows_start,
+                    windows_end, handles_start, handles_end,
+                    handles_start == 0 ? " (not counted by this system)" : "");
+        check.Expect(windows_end == windows_start, "windows of the program after the session",
+                     std::to_string(windows_start), std::to_string(windows_end));
+        check.Expect(handles_end <= handles_start + 16, "kernel handles after the session",
+                     "at most " + std::to_string(handles_start + 16), std::to_string(handles_end));
         CheckClose(app, process, check);
     } catch (const TestFailure& failure) {
         check.Expect(false, "soak aborted", "no failure", failure.what());
