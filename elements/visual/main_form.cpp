@@ -1,5 +1,7 @@
 #include "elements/visual/main_form.hpp"
 
+#include <algorithm>
+
 #include "platform/application.hpp"
 #include "platform/constants.hpp"
 
@@ -86,8 +88,9 @@ void MainForm::Init() {
 
 void MainForm::CentreOnScreen() {
     const Bounds now = window_->GetBounds();
-    Left = (ScreenWidth() - now.Width) / 2;
-    Top = (ScreenHeight() - now.Height) / 2;
+    // On a screen smaller than the window the caption must stay reachable.
+    Left = std::max(0, (ScreenWidth() - now.Width) / 2);
+    Top = std::max(0, (ScreenHeight() - now.Height) / 2);
     window_->SetPosition(Left, Top);
 }
 

@@ -233,11 +233,8 @@ std::string Control::Text() const {
 
 void Control::SetText(std::string_view text) {
     if (!Exists()) return;
-    native_->Text = std::string(text);
+    native_->Text = std::string(text);  // the typing limit does not apply to the program
     if (kind_ == Kind::Edit) {
-        if (native_->Limit > 0 && native_->Text.size() > static_cast<std::size_t>(native_->Limit)) {
-            // A text set by the program is kept whole, as the real control does.
-        }
         native_->Sel = {0, 0};
         Access::NotifyParent(*this, EnChange);
     }
@@ -299,9 +296,7 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::BringToTopHidden() {
     if (!Exists()) return;
-    if (parent_ != nullptr) {
-        // Z-order only; the tab cycle keeps its own order.
-    }
+    // The tab cycle keeps its own order: only the visibility changes here.
     native_->Style &= ~WsVisible;
 }
 

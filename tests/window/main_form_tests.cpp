@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, CentringTest,
                          ::testing::Values(ScreenCase{1024, 768, 231, 184},
                                            ScreenCase{1280, 1024, 359, 312},
                                            ScreenCase{800, 600, 119, 100},
-                                           ScreenCase{500, 300, -30, -50}));
+                                           ScreenCase{500, 300, 0, 0},
+                                           ScreenCase{600, 300, 19, 0}));
 #endif
 
 TEST_F(MainFormTest, FixedFrameWithCloseButtonOnly) {

@@ -9,6 +9,10 @@
 #include "platform/constants.hpp"
 #include "tests/window/element_fixture.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vib {
 namespace {
 
@@ -180,6 +184,7 @@ TEST_F(VisualElementTest, WindowDestroyedFromOutsideIsNotDestroyedAgain) {
     EXPECT_FALSE(edit->ControlAccess()->Exists());
     edit.reset();
     label.reset();
+    RunInitProcs();  // its start-up procedure finds the window gone
     window.reset();
 }
 
@@ -209,6 +214,42 @@ TEST_F(VisualElementTest, KeyEventsCarryTheKeyAndTheCharacter) {
     ASSERT_EQ(typed.values.size(), 1u);
     EXPECT_EQ(typed.values[0].TextValue.View(), "a");
 }
+
+#ifdef _WIN32
+// Every window, font and brush made for an element goes away with it.
+TEST(GuiResources, ReturnToTheirStartValues) {
+    EnableDelivery();
+    const auto count = [](DWORD kind) { return GetGuiResources(GetCurrentProcess(), kind); };
+    auto build = [] {
+        auto window = std::make_unique<MainForm>();
+        window->Width = 561;
+        window->Height = 400;
+        window->Edge = 1;
+        window->Font = StandardFont();
+        window->Init();
+        auto edit = std::make_unique<Edit>(window->ControlAccess());
+        edit->Font = StandardFont();
+        edit->Edge = 0;
+        edit->Init();
+        auto button = std::make_unique<Button>(window->ControlAccess());
+        button->Font = StandardFont();
+        button->Init();
+        auto label = std::make_unique<Label>(window->ControlAccess());
+        label->Font = StandardFont();
+        label->Caption = "x";
+        label->Init();
+        RunInitProcs();
+        window->ControlAccess()->PaintNow();
+        Application::Instance().ProcessMessages();
+    };
+    build();  // the system's own first-use objects
+    const DWORD gdi = count(GR_GDIOBJECTS);
+    const DWORD user = count(GR_USEROBJECTS);
+    for (int i = 0; i < 3; ++i) build();
+    EXPECT_EQ(count(GR_GDIOBJECTS), gdi);
+    EXPECT_EQ(count(GR_USEROBJECTS), user);
+}
+#endif
 
 }  // namespace
 }  // namespace vib
