@@ -11,6 +11,7 @@
 #include "platform/application.hpp"
 #include "platform/constants.hpp"
 #include "platform/control.hpp"
+#include "runtime/extended.hpp"
 #include "runtime/links.hpp"
 #include "tests/app/converter_window.hpp"
 
@@ -38,6 +39,7 @@ struct Observed {
     bool deliveryWhileRunning = false;
     bool deliveryAfterClose = true;
     bool hintManager = false;
+    std::uint16_t precision = 0;
 };
 
 class Program : public ::testing::TestWithParam<Start> {
@@ -49,6 +51,10 @@ class Program : public ::testing::TestWithParam<Start> {
 TEST_P(Program, RunsToExitCodeZero) {
     BoxRecorder recorder;
     Observed seen;
+    // Start as Windows starts a thread: 53-bit significand.
+    const std::uint16_t controlWord = FpuControlWord();
+    SetFpuControlWord(
+        static_cast<std::uint16_t>((controlWord & ~FpuPrecisionMask) | FpuPrecisionDouble));
     Application::Instance().OnIdle = [&seen] {
         ClassMainForm* form = ClassMainForm::Current();
         if (form == nullptr || !seen.deliveryAfterClose) return;
@@ -58,11 +64,13 @@ TEST_P(Program, RunsToExitCodeZero) {
         seen.windowVisible = window.Visible();
         seen.deliveryWhileRunning = DeliveryEnabled();
         seen.hintManager = hints::Global() != nullptr;
+        seen.precision = FpuControlWord() & FpuPrecisionMask;
         window.Close();  // the user closes the window
         seen.deliveryAfterClose = DeliveryEnabled();
     };
 
     EXPECT_EQ(RunProgram(GetParam().commandLine), 0);
+    SetFpuControlWord(controlWord);
 
     EXPECT_EQ(ClassMainForm::Current(), nullptr);
     EXPECT_FALSE(DeliveryEnabled());
@@ -82,6 +90,7 @@ TEST_P(Program, RunsToExitCodeZero) {
         EXPECT_TRUE(seen.deliveryWhileRunning);
         EXPECT_FALSE(seen.deliveryAfterClose) << "closing silences delivery for good";
         EXPECT_TRUE(seen.hintManager);
+        EXPECT_EQ(seen.precision, FpuPrecisionExtended) << "set before the window is built";
     }
 }
 
