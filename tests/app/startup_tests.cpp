@@ -2,6 +2,7 @@
 // shown with delivery live, and the close that silences delivery before the teardown.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/main_form.hpp"
@@ -30,6 +31,9 @@ TEST(InfoSwitch, MatchesOnlyTheExactBytes) {
 struct Start {
     const char* commandLine;
     bool infoBox;
+    friend std::ostream& operator<<(std::ostream& out, const Start& start) {
+        return out << "[" << start.commandLine << "]";
+    }
 };
 
 // What the program had shown and switched by the time its message loop first went idle.
@@ -102,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Start{"vibconv.exe   /ih second third", true}, Start{"vibconv.exe", false},
                       Start{"vibconv.exe /IH", false}, Start{"vibconv.exe /Ih", false},
                       Start{"vibconv.exe /ih/", false}, Start{"vibconv.exe -ih", false},
-                      Start{"vibconv.exe second /ih", false}, Start{"\"vibconv.exe /ih\"", false}));
+                      Start{"vibconv.exe second /ih", false}, Start{"\"vibconv.exe /ih\"", false}),
+    [](const auto& info) {
+        return "Line" + std::to_string(info.index) +
+               (info.param.infoBox ? "ShowsInfo" : "StartsWindow");
+    });
 
 TEST(DebugTextBox, IsOwnedByTheMainWindowWithOkOnly) {
     ConverterWindow window;
