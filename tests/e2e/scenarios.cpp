@@ -526,6 +526,30 @@ void CheckKeyboard(AppWindow& app, Checker& check) {
                           focus ? ClassOf(focus) + " " + Quote(TextOf(focus)) : "none"))
             return;
     }
+    // Shift+Tab runs backwards: acceleration button, then back round to the amplitude field.
+    const std::vector<std::pair<HWND, const char*>> back = {
+        {app.Button(1), "velocity button"},
+        {app.Button(0), "displacement button"},
+        {app.Result(2), "acceleration result"},
+    };
+    for (const auto& [to, name] : back) {
+        if (!app.PostShiftedKey(app.Focus(), VK_TAB)) {
+            std::printf("note: cannot share the program's input state; Shift+Tab not checked\n");
+            break;
+        }
+        app.Settle();
+        HWND focus = app.Focus();
+        if (!check.Expect(focus == to, "focus after Shift+Tab", name,
+                          focus ? ClassOf(focus) + " " + Quote(TextOf(focus)) : "none"))
+            return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        app.PostKey(app.Focus(), VK_TAB);
+        app.Settle();
+    }
+    check.Expect(app.Focus() == app.Button(2), "focus after three Tabs", "acceleration button",
+                 ClassOf(app.Focus()));
+
     const Fields after = ReadFields(app);
     check.ExpectText("amplitude after the keys", before.amplitude, after.amplitude);
     check.ExpectText("frequency after the keys", before.frequency, after.frequency);

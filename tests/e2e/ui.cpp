@@ -345,6 +345,23 @@ void AppWindow::PostKey(HWND target, UINT vk) {
     translated_pending_ = true;
 }
 
+bool AppWindow::PostShiftedKey(HWND target, UINT vk) {
+    // Sharing the program's input state lets the driver set the Shift key that the
+    // program reads with GetKeyState when it handles the posted key.
+    const DWORD self = GetCurrentThreadId();
+    if (!AttachThreadInput(self, thread_, TRUE)) return false;
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+    SetKeyboardState(keys);
+    PostKey(target, vk);
+    Settle();
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = 0;
+    SetKeyboardState(keys);
+    AttachThreadInput(self, thread_, FALSE);
+    return true;
+}
+
 // The program's message loop translates the key-down into the character 8 for the edit.
 void AppWindow::PostBackspace(HWND edit) {
     PostKey(edit, VK_BACK);

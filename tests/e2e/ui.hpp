@@ -108,6 +108,8 @@ class AppWindow {
     void PostSelectAll(HWND edit);
     void PostClick(HWND button);
     void PostKey(HWND target, UINT vk);
+    // Posts a key while Shift reads as held down in the program's thread.
+    bool PostShiftedKey(HWND target, UINT vk);
     void PostMouseClick(HWND target, int x, int y);
     void PostClose();
 
