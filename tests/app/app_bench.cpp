@@ -90,7 +90,10 @@ class Collector : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            // With repetitions, the mean stands for the benchmark.
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate ? run.aggregate_name != "mean" : run.iterations <= 0) continue;
+            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
