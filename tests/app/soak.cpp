@@ -1,5 +1,6 @@
 // Random user sessions on the headless window, each step checked against the model of the
-// flow: every field's text, the lit lamp and every message box. Seeded and reproducible:
+// flow: every field's text, the chosen mode, the lit lamp and every message box. Seeded and
+// reproducible:
 //   app_soak --actions=N --seed=S [--seconds=T]
 // stops after N actions or T seconds, whichever comes first, and exits non-zero on the first
 // difference, printing the seed, the step and the last actions.
@@ -119,6 +120,8 @@ class Soak {
             bad |= Differs(step, "result field", window_.Text(ResultFields[c]),
                            model_.results[static_cast<std::size_t>(c)].text);
         }
+        bad |= Differs(step, "mode field", window_.Text(Id::ModeEdit),
+                       model_.mode < 0 ? std::string() : std::to_string(model_.mode));
         if (window_.LitLamp() != model_.mode) {
             std::fprintf(stderr, "step %ld: lamp %d lit, expected %d\n", step, window_.LitLamp(),
                          model_.mode);
