@@ -102,6 +102,7 @@ int RunSoak(const std::string& exe, unsigned seed, int actions, int minutes) {
     std::deque<std::string> recent;
     const bool trace = std::getenv("VIB_E2E_TRACE") != nullptr;
     int done = 0;
+    std::size_t boxes_answered = 0;
     try {
         check.Context("soak start-up");
         AppProcess process(exe, "");
@@ -188,6 +189,7 @@ int RunSoak(const std::string& exe, unsigned seed, int actions, int minutes) {
                             GetTickCount() - posted);
             model = next;
             const std::vector<int> want_boxes = model.TakeBoxes();
+            boxes_answered += boxes.size();
             bool ok = check.Expect(boxes.size() == want_boxes.size(), "number of boxes",
                                    std::to_string(want_boxes.size()), std::to_string(boxes.size()));
             for (std::size_t i = 0; ok && i < boxes.size(); ++i) {
@@ -251,6 +253,7 @@ int RunSoak(const std::string& exe, unsigned seed, int actions, int minutes) {
         check.Expect(false, "soak aborted", "no failure", failure.what());
         for (const std::string& line : recent) std::printf("    %s\n", line.c_str());
     }
+    std::printf("  %zu message boxes answered\n", boxes_answered);
     std::printf("%s: %d actions, %.1f s, %d failed check(s)\n",
                 check.Failures() ? "FAILED" : "PASSED", done, (GetTickCount() - start) / 1000.0,
                 check.Failures());
