@@ -12,6 +12,8 @@ struct MessageBoxRequest;
 namespace vib::backend {
 
 bool ShiftDown();
+// The character a key types, as the system's translation of key messages gives it; 0 for none.
+char TranslatedChar(std::uint16_t key, bool shift);
 void SetShiftDown(bool down);  // for simulated keys
 void TrackMouseLeave(Control& control);
 void Forget(Control& control);  // the native window is gone

@@ -33,8 +33,13 @@ MouseButton HeldButton(std::uintptr_t keys) {
     return MouseButton::None;
 }
 
-// The character a key types when pressed on its own.
-char CharOfKey(std::uint16_t key) {
+}  // namespace
+
+namespace backend {
+
+char TranslatedChar(std::uint16_t key, bool shift) {
+    if (key >= 'A' && key <= 'Z') return static_cast<char>(shift ? key : key - 'A' + 'a');
+    if (key >= '0' && key <= '9' && !shift) return static_cast<char>(key);
     switch (key) {
         case VkBack:
             return '\b';
@@ -51,7 +56,7 @@ char CharOfKey(std::uint16_t key) {
     }
 }
 
-}  // namespace
+}  // namespace backend
 
 FormWindow* Control::Form() {
     Control* c = this;
@@ -129,6 +134,7 @@ std::intptr_t Control::LibraryHandling(Message& m) {
         case WmKeyDown: {
             const auto key = static_cast<std::uint16_t>(m.WParam);
             const bool shift = backend::ShiftDown();
+            swallowChar_ = false;
             for (Control* p = parent_; p != nullptr; p = p->parent_) {
                 if (p->PreviewChildKey(*this, key, shift)) {
                     swallowChar_ = true;
@@ -157,7 +163,10 @@ std::intptr_t Control::LibraryHandling(Message& m) {
             return NativeHandling(m);
         }
         case WmChar: {
-            if (swallowChar_) return 0;
+            if (swallowChar_) {  // the character of a consumed key
+                swallowChar_ = false;
+                return 0;
+            }
             if (OnChar && OnChar(static_cast<char>(m.WParam))) return 0;
             return NativeHandling(m);
         }
@@ -269,9 +278,11 @@ void Control::PressKey(std::uint16_t key, bool shift) {
     if (!Exists()) return;
     backend::SetShiftDown(shift);
     Send(WmKeyDown, key, 1);
-    if (const char ch = CharOfKey(key); ch != 0 && Exists())
+    if (const char ch = backend::TranslatedChar(key, shift); ch != 0 && Exists())
         Send(WmChar, static_cast<unsigned char>(ch), 1);
-    if (Exists()) Send(WmKeyUp, key, static_cast<std::intptr_t>(0xC0000001u));
+    // The key comes up wherever the focus is by then.
+    Control* up = FocusedControl() != nullptr ? FocusedControl() : this;
+    if (up->Exists()) up->Send(WmKeyUp, key, static_cast<std::intptr_t>(0xC0000001u));
     backend::SetShiftDown(false);
 }
 

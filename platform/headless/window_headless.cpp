@@ -563,6 +563,13 @@ bool Application::ProcessMessages() {
         if (Control* target = Control::FromHandle(posted.Handle)) {
             Message m = posted.Msg;
             if (m.Id == WmKeyDown || m.Id == WmKeyUp || m.Id == WmChar) {
+                if (m.Id == WmKeyDown) {
+                    const char ch =
+                        backend::TranslatedChar(static_cast<std::uint16_t>(m.WParam), shiftDown);
+                    if (ch != 0)
+                        queue.push_back(
+                            {posted.Handle, Message{WmChar, static_cast<unsigned char>(ch), 1}});
+                }
                 target->Send(m.Id, m.WParam, m.LParam);
             } else {
                 Access::Dispatch(*target, m);

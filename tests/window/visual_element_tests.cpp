@@ -208,7 +208,6 @@ TEST_F(VisualElementTest, KeyEventsCarryTheKeyAndTheCharacter) {
     edit->KeyDownEvent = down.Link();
     edit->KeyCharEvent = typed.Link();
     edit->Field()->PressKey('A');
-    edit->Field()->TypeText("a");
     ASSERT_EQ(down.values.size(), 1u);
     EXPECT_EQ(down.values[0].IntValue, 'A');
     ASSERT_EQ(typed.values.size(), 1u);

@@ -319,6 +319,26 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ButtonDownWraps", VkDown, true, 0}, KeyCase{"ButtonPageUp", VkPrior, true, 1}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+TEST_F(NavigationTest, TypingWorksAfterTabbingAwayAndBack) {
+    EXPECT_EQ(Press(VkTab), second.get());
+    EXPECT_EQ(Press(VkTab, true), first.get());
+    first->PressKey('1');
+    first->PressKey('A', true);
+    EXPECT_EQ(first->Text(), "1A");
+}
+
+TEST_F(NavigationTest, KeysThroughTheMessageLoopMoveTheFocus) {
+    first->Post(WmKeyDown, VkTab, 1);  // translated and dispatched like typed keys
+    Application::Instance().ProcessMessages();
+    EXPECT_EQ(Control::FocusedControl(), second.get());
+    second->Post(WmKeyUp, VkTab, static_cast<std::intptr_t>(0xC0000001u));
+    first->Focus();
+    first->Post(WmChar, '7', 1);
+    Application::Instance().ProcessMessages();
+    EXPECT_EQ(first->Text(), "7");
+    EXPECT_EQ(second->Text(), "");
+}
+
 TEST_F(NavigationTest, DisabledControlsAreSkippedAndNavigationCanBeOff) {
     second->SetEnabled(false);
     EXPECT_EQ(Press(VkTab), button.get());
