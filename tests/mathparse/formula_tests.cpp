@@ -33,6 +33,7 @@ class FormulaTest : public ::testing::Test {
         element.SetArgumentCount(2);
         element.RealResult = true;
         element.SetDefaultValue(0.0);
+        a.value = 0.5;
         element.Argument(1) = MakeLink<&MpConstant::Value>(a, 0);
         element.Argument(2) = MakeLink<&MpConstant::Value>(b, 0);
         element.Result = MakeLink<&MpFormulaCatcher::Take>(result, 0);
@@ -116,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers.
         ValueCase{"$FF", 255}, ValueCase{"0x1f", 31}, ValueCase{"$FFFFFFFF", -1},
         ValueCase{"$123456789", 0x23456789}, ValueCase{".5", 0.5}, ValueCase{"5.", 5},
-        ValueCase{"2 e 2", 200}, ValueCase{"1E+3", 1000}, ValueCase{"2 E - 3", 0.002},
-        ValueCase{"1 \x01 garbage", 1}));
+        ValueCase{"2 e 2", 200}, ValueCase{"% 1 + 2", 2.5}, ValueCase{"%0 + 1", 1},
+        ValueCase{"1E+3", 1000}, ValueCase{"2 E - 3", 0.002}, ValueCase{"1 \x01 garbage", 1}));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, FormulaValue,
