@@ -149,10 +149,7 @@ void RunSteps(AppWindow& app, const char* scenario, const std::vector<Step>& ste
         }
         std::vector<int> positions;
         for (const Box& box : boxes) {
-            const std::string prefix = CalculationErrorText(0);
-            const std::string head = prefix.substr(0, prefix.size() - 1);
-            positions.push_back(
-                box.text.rfind(head, 0) == 0 ? std::atoi(box.text.c_str() + head.size()) : -1);
+            positions.push_back(ErrorPosition(box.text));
         }
         if (check.Expect(positions == step.boxes, "message boxes (error positions)",
                          Positions(step.boxes), Positions(positions))) {

@@ -27,6 +27,8 @@ constexpr std::array<Place, 3> kLamps{{{485, 75}, {485, 135}, {485, 205}}};
 // a harmless marker to see when the program has caught up with the posted input.
 constexpr Place kModeEcho{137, 260};
 
+constexpr std::size_t kControlCount = 16;
+
 DWORD Now() {
     return GetTickCount();
 }
@@ -127,6 +129,13 @@ std::string ToWindowsPath(std::string path) {
 const std::string& MainCaption() {
     static const std::string caption = Cp1251("Преобразование величин");
     return caption;
+}
+
+int ErrorPosition(const std::string& box_text) {
+    const std::string head = Cp1251("Ошибка вычисления в элементе MathParser") + "\r\n" +
+                             Cp1251("Обнаружена в позиции ");
+    if (box_text.rfind(head, 0) != 0) return -1;
+    return std::atoi(box_text.c_str() + head.size());
 }
 
 std::string CalculationErrorText(int position) {
@@ -286,10 +295,15 @@ AppWindow AppWindow::Find(AppProcess& process, DWORD milliseconds) {
                 app.main_ = hwnd;
             }
         }
-        if (app.main_ && best_children >= 14) break;
+        // The window is ready once its controls exist: 7 fields, 3 buttons, 2 labels, 3 lamps, the
+        // logo.
+        if (app.main_ && best_children >= kControlCount) break;
         if (!process.Running()) throw TestFailure("the program ended before showing its window");
-        if (Expired(start, milliseconds))
+        if (Expired(start, milliseconds)) {
+            // Name the missing control when the window came up without all of them.
+            if (app.main_) app.Identify();
             throw TestFailure("the main window did not appear with its controls");
+        }
         Sleep(kPollMs * 5);
     }
     app.thread_ = GetWindowThreadProcessId(app.main_, nullptr);

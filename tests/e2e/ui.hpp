@@ -144,5 +144,7 @@ class AppWindow {
 const std::string& MainCaption();
 // The text of the calculation error box for an error position.
 std::string CalculationErrorText(int position);
+// The position in a calculation error box's text, -1 for any other text.
+int ErrorPosition(const std::string& box_text);
 
 }  // namespace vib::e2e
