@@ -181,7 +181,10 @@ void VisualElement::KeyChar(char ch) {
 }
 
 void VisualElement::MouseDown(MouseButton button, std::int32_t x, std::int32_t y) {
-    LastMouseMessage = Message{0, 0, static_cast<std::intptr_t>((y << 16) | (x & 0xFFFF))};
+    const std::uint32_t id = button == MouseButton::Right    ? WmRButtonDown
+                             : button == MouseButton::Middle ? WmMButtonDown
+                                                             : WmLButtonDown;
+    LastMouseMessage = Message{id, 0, static_cast<std::intptr_t>((y << 16) | (x & 0xFFFF))};
     FireInteger(MouseDownEvent, static_cast<std::int32_t>(button));
     if (CaptureMouse && control_ != nullptr) control_->Capture();
 }

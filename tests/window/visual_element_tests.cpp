@@ -214,6 +214,45 @@ TEST_F(VisualElementTest, KeyEventsCarryTheKeyAndTheCharacter) {
     EXPECT_EQ(typed.values[0].TextValue.View(), "a");
 }
 
+struct MouseCase {
+    const char* name;
+    std::uint32_t id;
+    std::uintptr_t wParam;
+    int event;  // 0 down, 1 move, 2 up, 3 wheel
+    std::int32_t value;
+};
+
+class MouseTest : public VisualElementTest, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseTest, EventsCarryTheButtonOrTheWheelDistance) {
+    const MouseCase& c = GetParam();
+    Label label(Parent());
+    label.Caption = "mouse";
+    label.Init();
+    Recorder records[4];
+    label.MouseDownEvent = records[0].Link();
+    label.MouseMoveEvent = records[1].Link();
+    label.MouseUpEvent = records[2].Link();
+    label.MouseWheelEvent = records[3].Link();
+    label.Native()->Send(c.id, c.wParam, (4 << 16) | 5);
+    ASSERT_EQ(records[c.event].values.size(), 1u);
+    EXPECT_EQ(records[c.event].values[0].IntValue, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, MouseTest,
+    ::testing::Values(MouseCase{"LeftDown", WmLButtonDown, 0x1, 0, 0},
+                      MouseCase{"RightDown", WmRButtonDown, 0x2, 0, 1},
+                      MouseCase{"MiddleDown", WmMButtonDown, 0x10, 0, 2},
+                      MouseCase{"MoveHoldingLeft", WmMouseMove, 0x1, 1, 0},
+                      MouseCase{"MoveHoldingRight", WmMouseMove, 0x2, 1, 1},
+                      MouseCase{"MoveHoldingNone", WmMouseMove, 0, 1, -1},
+                      MouseCase{"MoveHoldingTwo", WmMouseMove, 0x3, 1, -1},
+                      MouseCase{"RightUp", WmRButtonUp, 0, 2, 1},
+                      MouseCase{"WheelAway", WmMouseWheel, 120u << 16, 3, 120},
+                      MouseCase{"WheelBack", WmMouseWheel, 0xFF880000u, 3, -120}),
+    [](const ::testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
+
 #ifdef _WIN32
 // Every window, font and brush made for an element goes away with it.
 TEST(GuiResources, ReturnToTheirStartValues) {
