@@ -165,6 +165,39 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"max(1, 5, 3)", 5}, ValueCase{"min(2, -0.5, (1))", -0.5},
         ValueCase{"sqrt(sqr(3) + sqr(4))", 5}));
 
+// Foreign code may leave the x87 unit at 53 bits with its exceptions unmasked: the results
+// must keep their extended-precision bits and overflows must stay calculation errors.
+TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
+    std::uint16_t saved;
+    __asm__ volatile("fnstcw %0" : "=m"(saved));
+    const std::uint16_t hostile = 0x0240;  // 53-bit precision, every exception unmasked
+    struct Case {
+        const char* formula;
+        double a, b;  // no literals: reading one would set the unit up as a side effect
+    } cases[3] = {{"exp(%1 * %2)", 0.5, 2000}, {"%2 ^ %2", 0, 2000}, {"ln(%2)", 0, 10}};
+    double values[3];
+    int codes[3];
+    std::uint16_t after = 0;
+    for (int i = 0; i < 3; ++i) {
+        element.SetFormula(cases[i].formula);
+        a.value = cases[i].a;
+        b.value = cases[i].b;
+        TData data;
+        __asm__ volatile("fldcw %0" : : "m"(hostile));
+        element.Calculate(data, 0);
+        __asm__ volatile("fnstcw %0" : "=m"(after));
+        __asm__ volatile("fnclex");
+        __asm__ volatile("fldcw %0" : : "m"(saved));
+        EXPECT_EQ(after, hostile) << "the caller's setting must come back";
+        values[i] = element.CurrentValue();
+        codes[i] = element.ErrorCode();
+    }
+    EXPECT_EQ(codes[0], 1);
+    EXPECT_EQ(codes[1], 1);
+    EXPECT_EQ(codes[2], -1);
+    EXPECT_EQ(Bits(values[2]), Bits(2.302585092994046));
+}
+
 struct ErrorCase {
     std::string formula;
     int code;
