@@ -193,10 +193,6 @@ class Canvas {
     // Unscaled, top left corner at `at`; an empty bitmap draws nothing.
     void DrawBitmap(const Bitmap& bitmap, Point at);
 
-    void* Handle() const {
-        return dc_;
-    }
-
   protected:
     // Undoes this canvas's selections and lets go of the device context.
     void Release();

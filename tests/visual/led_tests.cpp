@@ -248,6 +248,23 @@ TEST_F(LampTest, SchedulesStateChangedIntoTheRecordItWasGiven) {
     EXPECT_EQ(record.IntValue, 1);
 }
 
+struct ClickProbe : Element {
+    int clicks = 0;
+    void Input(TData& data, std::uint16_t) {
+        ++clicks;
+        EXPECT_TRUE(IsNullValue(data));
+    }
+};
+
+TEST_F(LampTest, ClickFiresClickedWithoutChangingTheState) {
+    Lamp lamp(*form, 25, 25, 0, false, true);
+    ClickProbe probe;
+    lamp.led.Clicked = MakeLink<&ClickProbe::Input>(probe, 0);
+    lamp.control().Click();
+    EXPECT_EQ(probe.clicks, 1);
+    EXPECT_FALSE(lamp.led.State);
+}
+
 TEST_F(LampTest, RepaintsAfterEveryResize) {
     Lamp lamp(*form, 25, 25, 0, false, true);
     const std::uint32_t before = lamp.control().Invalidations();
