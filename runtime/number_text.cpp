@@ -116,6 +116,9 @@ double TextToReal(std::string_view text) {
                 step = step + c;
                 step = step - 48;
                 value = static_cast<double>(step);
+                // Nothing later in the text brings an overflowed value back, and x87
+                // arithmetic on infinity is slow: a pasted megabyte of digits must not crawl.
+                if (std::isinf(value)) break;
             } else {
                 scale = static_cast<double>(scale * OneTenth);
                 value = static_cast<double>(value + static_cast<long double>(c - '0') * scale);

@@ -167,6 +167,14 @@ TEST(TextToRealRange, ManyDigitsOverflowToInfinity) {
     EXPECT_EQ(Bits(TextToReal(digits + "e-300")), Bits(Infinity));
 }
 
+TEST(TextToRealRange, AMegabyteOfDigitsEndsAtTheOverflow) {
+    // Arithmetic on infinity is slow on the x87 unit: reading on after the overflow made a
+    // megabyte pasted into an entry field take many seconds.
+    const std::string digits(1 << 20, '9');
+    EXPECT_EQ(Bits(TextToReal(digits)), Bits(Infinity));
+    EXPECT_EQ(Bits(TextToReal("-" + digits + ".9e-9999")), Bits(-Infinity));
+}
+
 TEST(TextToRealRange, HugeExponentsEndEarly) {
     // Two thousand million multiplications would take seconds; the power stops changing
     // after a few thousand.
