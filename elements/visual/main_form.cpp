@@ -1,6 +1,7 @@
 #include "elements/visual/main_form.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/application.hpp"
 #include "platform/constants.hpp"
@@ -32,6 +33,13 @@ constexpr BorderRow kBorders[10] = {
 constexpr std::uint32_t kBorderStyleBits = 0x00C70000;
 constexpr std::uint32_t kBorderExStyleBits = 0x181;
 
+// Main windows alive now: the start-up list cannot forget an entry, so one that outlived
+// its window must find it gone.
+std::vector<const Element*>& LiveForms() {
+    static std::vector<const Element*> forms;
+    return forms;
+}
+
 }  // namespace
 
 MainForm::MainForm() : VisualElement(nullptr) {
@@ -41,10 +49,13 @@ MainForm::MainForm() : VisualElement(nullptr) {
     window_->SetVisible(false);
     window_->OnShow = [this] { Shown(); };
     AdoptControl(std::move(window));
+    LiveForms().push_back(this);
     RegisterInitProc(TInitProc{&MainForm::StartUp, this});
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+    std::erase(LiveForms(), static_cast<const Element*>(this));
+}
 
 void MainForm::SetCaption(std::string_view caption) {
     std::string copy(caption);  // caption may view Caption itself
@@ -95,6 +106,7 @@ void MainForm::CentreOnScreen() {
 }
 
 void MainForm::StartUp(Element& element) {
+    if (std::find(LiveForms().begin(), LiveForms().end(), &element) == LiveForms().end()) return;
     auto& form = static_cast<MainForm&>(element);
     FireEmptyEvent(form.Started);
     form.window_->SetVisible(form.Visible);

@@ -150,6 +150,20 @@ TEST_F(MainFormTest, ChangesDuringTeardownReachNobody) {
     edit.reset();
 }
 
+TEST(MainFormLifetime, StartUpListSkipsAWindowAlreadyDestroyed) {
+    EnableDelivery();
+    RunInitProcs();
+    Recorder started;
+    {
+        MainForm gone;
+        gone.Started = started.Link();
+        gone.Init();
+    }
+    ASSERT_EQ(PendingInitProcs(), 1u);
+    RunInitProcs();
+    EXPECT_TRUE(started.values.empty());
+}
+
 TEST_F(MainFormTest, ASecondMainFormDoesNotOwnTheApplicationWindow) {
     MainForm second;
     second.Init();
