@@ -3,6 +3,7 @@
 //   e2e_driver scenarios <vibconv.exe>
 //   e2e_driver smoke <vibconv.exe>
 //   e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]
+//   e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N] [--minutes N]
 //   e2e_driver startup_bench <vibconv.exe> <e2e_bare_window.exe> [--runs N]
 //   e2e_driver screenshot <vibconv.exe> [--hold SECONDS]
 //
@@ -23,6 +24,12 @@ int Option(int argc, char** argv, const char* name, int fallback) {
     for (int i = 3; i + 1 < argc; ++i)
         if (std::string(argv[i]) == name) return std::atoi(argv[i + 1]);
     return fallback;
+}
+
+std::string TextOption(int argc, char** argv, const char* name) {
+    for (int i = 3; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == name) return argv[i + 1];
+    return {};
 }
 
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
@@ -144,6 +151,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: e2e_driver scenarios|smoke <vibconv.exe>\n"
                  "       e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]\n"
+                 "       e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N]"
+                 " [--minutes N]\n"
                  "       e2e_driver startup_bench <vibconv.exe> <bare_window.exe> [--runs N]\n"
                  "       e2e_driver screenshot <vibconv.exe> [--hold SECONDS]\n");
     return 2;
@@ -167,6 +176,10 @@ int main(int argc, char** argv) {
             return RunSoak(exe, static_cast<unsigned>(Option(argc, argv, "--seed", 1)),
                            Option(argc, argv, "--actions", 10000),
                            Option(argc, argv, "--minutes", 20));
+        if (mode == "agree" && !TextOption(argc, argv, "--out").empty())
+            return RunAgree(exe, static_cast<unsigned>(Option(argc, argv, "--seed", 1)),
+                            Option(argc, argv, "--cases", 1000),
+                            Option(argc, argv, "--minutes", 20), TextOption(argc, argv, "--out"));
         if (mode == "startup_bench" && argc >= 4 && argv[3][0] != '-')
             return RunStartupBench(exe, argv[3], Option(argc, argv, "--runs", 15));
         if (mode == "screenshot") return RunScreenshot(exe, Option(argc, argv, "--hold", 8));

@@ -10,6 +10,9 @@ namespace vib::e2e {
 int RunScenarios(const std::string& exe);
 int RunSmoke(const std::string& exe);
 int RunSoak(const std::string& exe, unsigned seed, int actions, int minutes);
+// Writes one line "given,amplitude,frequency,displacement,velocity,acceleration" per case.
+int RunAgree(const std::string& exe, unsigned seed, int cases, int minutes,
+             const std::string& out_path);
 
 // Collects failed checks with their context instead of stopping at the first one.
 class Checker {
