@@ -29,8 +29,9 @@ run: deps
 	tools/with-wine --visible tools/wine-run build/win32/vibconv.exe
 
 bench: deps
-	@$(MAKE) --no-print-directory build-native
+	@$(MAKE) --no-print-directory build-native build-win64
 	ctest --test-dir build/native -L bench --verbose
+	tools/with-wine ctest --test-dir build/win64 -L bench --verbose
 
 clean:
 	rm -rf build
