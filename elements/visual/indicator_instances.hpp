@@ -58,25 +58,31 @@ struct ImageSettings {
 // Element 54: the logo, 5 pixels smaller each way than its 120 x 130 picture.
 inline constexpr ImageSettings LogoImage{.Left = 420, .Top = 235, .Width = 115, .Height = 125};
 
+// The settings every windowed element has, in the order the elements store them.
+template <class Settings, class Visual>
+void ApplyCommon(const Settings& s, Visual& e) {
+    e.Left = s.Left;
+    e.Top = s.Top;
+    e.Width = s.Width;
+    e.Height = s.Height;
+    e.Align = s.Align;
+    e.TabOrder = s.TabOrder;
+    e.Color = s.Color;
+    e.Edge = s.Edge;
+    e.EdgeStyle = s.EdgeStyle;
+    e.Hint.clear();
+    e.Font = StandardFont();
+    e.ParentFont = false;
+    e.Visible = s.Visible;
+    e.Enabled = s.Enabled;
+    e.Cursor = s.Cursor;
+    e.CaptureMouse = s.CaptureMouse;
+}
+
 // Writes the settings (the font is the program's standard one, the hint empty); Init is the
 // caller's next step.
 inline void Apply(const LampSettings& s, LED& lamp) {
-    lamp.Left = s.Left;
-    lamp.Top = s.Top;
-    lamp.Width = s.Width;
-    lamp.Height = s.Height;
-    lamp.Align = s.Align;
-    lamp.TabOrder = s.TabOrder;
-    lamp.Color = s.Color;
-    lamp.Edge = s.Edge;
-    lamp.EdgeStyle = s.EdgeStyle;
-    lamp.Hint.clear();
-    lamp.Font = StandardFont();
-    lamp.ParentFont = false;
-    lamp.Visible = s.Visible;
-    lamp.Enabled = s.Enabled;
-    lamp.Cursor = s.Cursor;
-    lamp.CaptureMouse = s.CaptureMouse;
+    ApplyCommon(s, lamp);
     lamp.OnColor = s.OnColor;
     lamp.OffColor = s.OffColor;
     lamp.GlintColor = s.GlintColor;
@@ -88,22 +94,7 @@ inline void Apply(const LampSettings& s, LED& lamp) {
 // Writes the plain settings, then, in this order, AutoSize and DrawMode and the picture
 // loaded from the module (a missing resource leaves the picture empty).
 inline void Apply(const ImageSettings& s, Image& image) {
-    image.Left = s.Left;
-    image.Top = s.Top;
-    image.Width = s.Width;
-    image.Height = s.Height;
-    image.Align = s.Align;
-    image.TabOrder = s.TabOrder;
-    image.Color = s.Color;
-    image.Edge = s.Edge;
-    image.EdgeStyle = s.EdgeStyle;
-    image.Hint.clear();
-    image.Font = StandardFont();
-    image.ParentFont = false;
-    image.Visible = s.Visible;
-    image.Enabled = s.Enabled;
-    image.Cursor = s.Cursor;
-    image.CaptureMouse = s.CaptureMouse;
+    ApplyCommon(s, image);
     image.AutoSize = s.AutoSize;
     image.DrawMode = &Image::DrawCentred;
     image.SetPicture(Bitmap::FromResource(s.PictureResource));
