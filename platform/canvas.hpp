@@ -207,9 +207,10 @@ class Canvas {
         return pen_ != nullptr ? pen_->Width() : 1;
     }
 
-    void* dc_ = nullptr;
-    void* originalPen_ = nullptr;
-    int originalArcDirection_ = 0;
+    // The device context and what was selected into it: the headless backend has none.
+    [[maybe_unused]] void* dc_ = nullptr;
+    [[maybe_unused]] void* originalPen_ = nullptr;
+    [[maybe_unused]] int originalArcDirection_ = 0;
     std::vector<CanvasOp>* log_ = nullptr;
     const Pen* pen_ = nullptr;
     Point position_;

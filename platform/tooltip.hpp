@@ -59,8 +59,8 @@ class Tooltip {
     Control& owner_;
     TooltipLook look_;
     std::uint32_t style_ = 0;
-    void* window_ = nullptr;  // HWND; headless: a token
-    void* font_ = nullptr;    // HFONT
+    void* window_ = nullptr;                 // HWND; headless: a token
+    [[maybe_unused]] void* font_ = nullptr;  // HFONT; the headless backend has none
     std::string text_;
     std::string title_;
     bool tracking_ = false;
