@@ -244,6 +244,10 @@ std::intptr_t Control::LibraryHandling(Message& m) {
             } else if (FormWindow* form = Form()) {
                 form->lastFocused_ = this;
             }
+            // A key that moved the focus away and typed no character left the flag set; the
+            // next character here may come without a key-down (an input method's), and is
+            // the user's.
+            swallowChar_ = false;
             return NativeHandling(m);
         }
         case WmNcDestroy: {

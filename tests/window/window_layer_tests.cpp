@@ -307,6 +307,13 @@ TEST_P(NavigationKeyTest, EachControlGivesUpItsOwnKeys) {
     start->Focus();
     Control* targets[] = {first.get(), second.get(), button.get()};
     EXPECT_EQ(Press(c.key), targets[c.expected]);
+    // Back in the field, a character without a key-down of its own (as an input method
+    // sends it) is typed, not taken for the character of the key that left.
+    if (!c.fromButton) {
+        second->Focus();
+        second->TypeText("7");
+        EXPECT_EQ(second->Text(), "7");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
