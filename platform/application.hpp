@@ -62,6 +62,10 @@ std::int32_t ScreenWidth();
 std::int32_t ScreenHeight();
 void SetHeadlessScreenSize(std::int32_t width, std::int32_t height);  // headless only
 
+// Puts a text on the clipboard, where a paste (WM_PASTE) into an edit control takes it from.
+// The program itself never does; tests do, to paste as a user would.
+void SetClipboardText(std::string_view text);
+
 // InitCommonControls, then InitCommonControlsEx (size 8, classes 0xFF) when the library
 // exports it. Returns whether the extended form was found.
 bool InitCommonControlsLibrary();

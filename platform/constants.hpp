@@ -91,6 +91,7 @@ inline constexpr std::uint32_t WmMButtonUp = 0x0208;
 inline constexpr std::uint32_t WmMButtonDblClk = 0x0209;
 inline constexpr std::uint32_t WmMouseWheel = 0x020A;
 inline constexpr std::uint32_t WmMouseLeave = 0x02A3;
+inline constexpr std::uint32_t WmPaste = 0x0302;
 
 // SetWindowPos flags.
 inline constexpr std::uint32_t SwpNoSize = 0x0001;

@@ -7,7 +7,9 @@ target_sources(vib_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
 )
 if(VIBCONV_WINDOWS)
-    target_sources(vib_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/win32/window_win32.cpp)
+    # The clipboard sits in a file of its own, so the program, which never fills it, links none of it.
+    target_sources(vib_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/win32/window_win32.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/clipboard_win32.cpp)
     target_link_libraries(vib_platform PUBLIC comctl32)
 else()
     target_sources(vib_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/headless/window_headless.cpp)

@@ -43,6 +43,7 @@ std::int32_t screenWidth = 1024;
 std::int32_t screenHeight = 768;
 std::uint16_t nextId = 100;
 std::string commandLine;
+std::string clipboard;
 
 struct Posted {
     void* Handle = nullptr;  // nullptr with WmQuit: the quit message
@@ -381,6 +382,14 @@ std::intptr_t EditBehaviour(Control& edit, Control::Native& n, const Message& m)
         }
         return 0;
     }
+    if (m.Id == WmPaste) {
+        // A single-line control takes the first line of the clipboard text.
+        const std::string_view line = std::string_view(clipboard).substr(
+            0, clipboard.find_first_of(std::string_view("\r\n\0", 3)));
+        if (readOnly || (line.empty() && n.Sel.Start == n.Sel.End)) return 0;
+        ReplaceSelection(edit, n, line);
+        return 0;
+    }
     if (m.Id == WmKeyDown) {
         const std::int32_t caret = std::max(n.Sel.Start, n.Sel.End);
         switch (m.WParam) {
@@ -611,6 +620,10 @@ std::int32_t ScreenHeight() {
 void SetHeadlessScreenSize(std::int32_t width, std::int32_t height) {
     screenWidth = width;
     screenHeight = height;
+}
+
+void SetClipboardText(std::string_view text) {
+    clipboard = std::string(text);
 }
 
 bool InitCommonControlsLibrary() {

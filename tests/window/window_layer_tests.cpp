@@ -147,6 +147,72 @@ TEST_F(WindowLayerTest, TextLimitStopsTypingButNotTheProgram) {
     EXPECT_EQ(edit.Text(), "345");
 }
 
+// Editing keys and pastes, each from a text with a selection (or a bare caret).
+struct EditingCase {
+    const char* name;
+    const char* text;
+    std::int32_t from, to;  // the selection before
+    std::uint16_t key;      // 0: a paste of `clipboard` instead
+    const char* clipboard;
+    const char* after;
+    std::int32_t caret;
+    int changes;
+};
+
+class EditingTest : public WindowLayerTest, public ::testing::WithParamInterface<EditingCase> {};
+
+TEST_P(EditingTest, ChangesTextAndCaretAsTheControlDoes) {
+    const EditingCase& c = GetParam();
+    EditControl edit(*form, WsChild | WsVisible | WsBorder | EsAutoHScroll);
+    Show();
+    edit.Focus();
+    edit.SetText(c.text);
+    edit.SetSelection(c.from, c.to);
+    int changes = 0;
+    edit.OnChange = [&] { ++changes; };
+    if (c.key != 0) {
+        edit.PressKey(c.key);
+    } else {
+        SetClipboardText(c.clipboard);
+        edit.Send(WmPaste);
+    }
+    EXPECT_EQ(edit.Text(), c.after);
+    EXPECT_EQ(edit.GetSelection(), (Selection{c.caret, c.caret}));
+    EXPECT_EQ(changes, c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditingTest,
+    ::testing::Values(
+        EditingCase{"LeftMovesTheCaret", "123", 2, 2, VkLeft, "", "123", 1, 0},
+        EditingCase{"LeftStopsAtTheStart", "123", 0, 0, VkLeft, "", "123", 0, 0},
+        EditingCase{"RightMovesTheCaret", "123", 1, 1, VkRight, "", "123", 2, 0},
+        EditingCase{"RightStopsAtTheEnd", "123", 3, 3, VkRight, "", "123", 3, 0},
+        EditingCase{"HomeGoesToTheStart", "123", 1, 3, VkHome, "", "123", 0, 0},
+        EditingCase{"EndGoesToTheEnd", "123", 0, 1, VkEnd, "", "123", 3, 0},
+        EditingCase{"BackspaceRemovesBeforeTheCaret", "123", 2, 2, VkBack, "", "13", 1, 1},
+        EditingCase{"BackspaceAtTheStartChangesNothing", "123", 0, 0, VkBack, "", "123", 0, 0},
+        EditingCase{"BackspaceRemovesTheSelection", "1234", 1, 3, VkBack, "", "14", 1, 1},
+        EditingCase{"DeleteRemovesAfterTheCaret", "123", 1, 1, VkDelete, "", "13", 1, 1},
+        EditingCase{"DeleteAtTheEndChangesNothing", "123", 3, 3, VkDelete, "", "123", 3, 0},
+        EditingCase{"DeleteRemovesTheSelection", "1234", 0, 2, VkDelete, "", "34", 0, 1},
+        EditingCase{"PasteInsertsAtTheCaretAsOneChange", "15", 1, 1, 0, "234", "12345", 4, 1},
+        EditingCase{"PasteReplacesTheSelection", "1234", 1, 3, 0, "x", "1x4", 2, 1},
+        EditingCase{"PasteTakesTheFirstLineOnly", "5", 0, 1, 0, "7\r\n8", "7", 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowLayerTest, PasteIntoAReadOnlyEditChangesNothing) {
+    EditControl edit(*form, WsChild | WsVisible | EsReadOnly);
+    edit.SetText("1");
+    edit.SetSelection(0, 1);
+    int changes = 0;
+    edit.OnChange = [&] { ++changes; };
+    SetClipboardText("2");
+    edit.Send(WmPaste);
+    EXPECT_EQ(edit.Text(), "1");
+    EXPECT_EQ(changes, 0);
+}
+
 TEST_F(WindowLayerTest, FontHeightFollowsThePixelsPerInchAndTheFaceIsCut) {
     EditControl edit(*form, WsChild | WsVisible);
     const TFontRec font{"MS Sans Serif" + std::string(30, 'x'), 8, 0, 0, 1};
