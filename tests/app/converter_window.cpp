@@ -99,4 +99,34 @@ void ConverterWindow::Paste(Id field, std::string_view text) {
     edit.SetCaret(static_cast<std::int32_t>(text.size()));
 }
 
+void ConverterWindow::ClickField(Id field, std::int32_t from, std::int32_t to) {
+    EditControl& edit = Field(field);
+    edit.Focus();
+    edit.SetSelection(from, to);
+}
+
+void ConverterWindow::TypeChar(char ch) {
+    if (Control* focused = Control::FocusedControl()) focused->TypeText(std::string_view(&ch, 1));
+}
+
+void ConverterWindow::PressKey(std::uint16_t key, bool shift) {
+    if (Control* focused = Control::FocusedControl()) focused->PressKey(key, shift);
+}
+
+void ConverterWindow::PasteText(std::string_view clipboard) {
+    SetClipboardText(clipboard);
+    if (Control* focused = Control::FocusedControl()) focused->Send(WmPaste);
+}
+
+std::optional<Id> ConverterWindow::FocusedStop() const {
+    constexpr Id Stops[] = {Id::AmplitudeEdit,  Id::FrequencyEdit,     Id::DisplacementEdit,
+                            Id::VelocityEdit,   Id::AccelerationEdit,  Id::DisplacementButton,
+                            Id::VelocityButton, Id::AccelerationButton};
+    const Control* focused = Control::FocusedControl();
+    for (const Id id : Stops) {
+        if (form_->As<VisualElement>(id).ControlAccess() == focused) return id;
+    }
+    return std::nullopt;
+}
+
 }  // namespace vib::testing

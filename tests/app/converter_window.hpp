@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,16 @@ class ConverterWindow {
     void Backspace(Id field);
     // Replaces the whole text in one change, as a paste over a selection does.
     void Paste(Id field, std::string_view text);
+
+    // The keyboard and the mouse as they reach the window: a click into a field selecting
+    // from `from` to `to` (the caret when equal), and characters, keys and pastes that go
+    // to whichever control has the focus.
+    void ClickField(Id field, std::int32_t from, std::int32_t to);
+    void TypeChar(char ch);
+    void PressKey(std::uint16_t key, bool shift = false);
+    void PasteText(std::string_view clipboard);
+    // The element whose control has the focus, if one of the window's tab stops has it.
+    std::optional<Id> FocusedStop() const;
 
   private:
     BoxRecorder recorder_;

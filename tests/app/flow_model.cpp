@@ -1,5 +1,6 @@
 #include "tests/app/flow_model.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/number_text.hpp"
@@ -15,26 +16,66 @@ std::optional<double> EntryField::Read() {
     }
     if (!RealEntryCheck(lowered + "0")) {
         text = lastGood;
-        caret = lastGoodCaret;
+        // The caret kept with "0" may be older than the "0" itself.
+        caret = selectionEnd = std::min(lastGoodCaret, Size());
     } else if (text.empty()) {
         text = "0";
         lastGood = "0";
-        caret = 0;
+        caret = selectionEnd = 0;
     }
     return std::nullopt;
 }
 
-bool EntryField::Type(std::int32_t start, std::int32_t end, char ch) {
-    std::string typed = text.substr(0, static_cast<std::size_t>(start));
-    typed += ch;
-    typed += text.substr(static_cast<std::size_t>(end));
-    return Set(typed, start + 1);
+bool EntryField::Changed() {
+    return Read().has_value();
 }
 
-bool EntryField::Set(std::string_view newText, std::int32_t newCaret) {
+bool EntryField::Replace(std::string_view with) {
+    text.replace(static_cast<std::size_t>(caret), static_cast<std::size_t>(selectionEnd - caret),
+                 with);
+    caret = selectionEnd = caret + static_cast<std::int32_t>(with.size());
+    return Changed();
+}
+
+bool EntryField::Backspace() {
+    if (caret == selectionEnd) {
+        if (caret == 0) return false;
+        --caret;
+    }
+    return Replace({});
+}
+
+bool EntryField::Delete() {
+    if (caret == selectionEnd) {
+        if (selectionEnd == Size()) return false;
+        ++selectionEnd;
+    }
+    return Replace({});
+}
+
+void EntryField::Select(std::int32_t from, std::int32_t to) {
+    from = std::min(from, Size());
+    to = std::min(to, Size());
+    caret = std::min(from, to);
+    selectionEnd = std::max(from, to);
+}
+
+void EntryField::Left() {
+    const std::int32_t at = caret == selectionEnd ? std::max(caret - 1, 0) : caret;
+    caret = selectionEnd = at;
+}
+
+void EntryField::Right() {
+    const std::int32_t at = caret == selectionEnd ? std::min(caret + 1, Size()) : selectionEnd;
+    caret = selectionEnd = at;
+}
+
+void EntryField::Show(std::string_view newText) {
+    const std::int32_t kept = caret;
     text = std::string(newText);
-    caret = newCaret;
-    return Read().has_value();
+    caret = selectionEnd = 0;  // a text set as a whole puts the caret at the start
+    Changed();
+    caret = selectionEnd = std::min(kept, Size());
 }
 
 namespace {
@@ -117,7 +158,14 @@ Converter::Converter() {
     frequency.text = frequency.lastGood = "1";
 }
 
+EntryField& Converter::Field(int stop) {
+    if (stop == AmplitudeStop) return amplitude;
+    if (stop == FrequencyStop) return frequency;
+    return results[static_cast<std::size_t>(stop - DisplacementStop)];
+}
+
 void Converter::PressButton(int newMode) {
+    modeEcho = std::to_string(newMode);
     if (newMode == mode) return;
     const int old = mode;
     mode = newMode;  // the selectors follow before any lamp switches
@@ -129,12 +177,82 @@ void Converter::EntryChanged() {
     for (int group = 0; group < 3; ++group) RunGroup(group);
 }
 
+void Converter::ClickButton(int newMode) {
+    focus = DisplacementButtonStop + newMode;
+    PressButton(newMode);
+}
+
+void Converter::ClickField(int stop, std::int32_t from, std::int32_t to) {
+    focus = stop;
+    Field(stop).Select(from, to);
+}
+
+void Converter::Type(char ch) {
+    if (focus >= FieldCount || static_cast<unsigned char>(ch) < 0x20) return;
+    Edited(Field(focus).Replace(std::string_view(&ch, 1)));
+}
+
+void Converter::Paste(std::string_view clipboard) {
+    if (focus >= FieldCount) return;
+    // A single-line field takes the first line only.
+    clipboard = clipboard.substr(0, clipboard.find_first_of(std::string_view("\r\n\0", 3)));
+    EntryField& field = Field(focus);
+    if (clipboard.empty() && field.caret == field.selectionEnd) return;
+    Edited(field.Replace(clipboard));
+}
+
+void Converter::Press(Key key, bool shift) {
+    const bool inField = focus < FieldCount;
+    switch (key) {
+        case Key::Tab:
+            return MoveFocus(shift ? -1 : 1);
+        case Key::Up:
+        case Key::PageUp:
+            return MoveFocus(-1);
+        case Key::Down:
+        case Key::PageDown:
+            return MoveFocus(1);
+        case Key::Left:
+            if (!inField) return MoveFocus(-1);
+            return Field(focus).Left();
+        case Key::Right:
+            if (!inField) return MoveFocus(1);
+            return Field(focus).Right();
+        case Key::Home:
+            if (inField) Field(focus).Home();
+            return;
+        case Key::End:
+            if (inField) Field(focus).End();
+            return;
+        case Key::Backspace:
+            if (inField) Edited(Field(focus).Backspace());
+            return;
+        case Key::Delete:
+            if (inField) Edited(Field(focus).Delete());
+            return;
+        case Key::Space:
+            if (inField) return Type(' ');
+            return PressButton(focus - DisplacementButtonStop);
+        case Key::Return:
+        case Key::Escape:
+            return;
+    }
+}
+
+void Converter::MoveFocus(int step) {
+    focus = (focus + step + StopCount) % StopCount;
+}
+
+void Converter::Edited(bool reported) {
+    if (reported && (focus == AmplitudeStop || focus == FrequencyStop)) EntryChanged();
+}
+
 void Converter::RunGroup(int given) {
-    groupsRun.push_back(given);
     for (int column = 0; column < 3; ++column) {
-        // Each evaluation reads the fields afresh; the one-argument formulas never reach %2.
+        // Each evaluation reads the fields afresh; the one-argument formulas never reach %2,
+        // and neither does a formula that fails on an amplitude beyond the double range.
         const double a = amplitude.Read().value_or(0.0);
-        const bool readsFrequency = given != column;
+        const bool readsFrequency = given != column && std::isfinite(a);
         const double f = readsFrequency ? frequency.Read().value_or(0.0) : 0.0;
         const Outcome outcome = Evaluate(given, column, a, f);
         FormulaState& state = formulas[static_cast<std::size_t>(given * 3 + column)];
@@ -154,8 +272,7 @@ void Converter::Refresh(int column) {
         const FormulaState& state = formulas[static_cast<std::size_t>(mode * 3 + column)];
         if (!state.failed) shown = RealToText(state.value);
     }
-    EntryField& field = results[static_cast<std::size_t>(column)];
-    field.Set(shown, field.caret);
+    results[static_cast<std::size_t>(column)].Show(shown);
 }
 
 }  // namespace vib::model
