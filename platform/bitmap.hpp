@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -46,12 +47,14 @@ class Bitmap {
     }
 
   private:
-    Bitmap(void* handle, int width, int height, std::vector<std::uint32_t> pixels);
+    Bitmap(void* handle, int width, int height,
+           std::shared_ptr<const std::vector<std::uint32_t>> pixels);
 
     void* handle_ = nullptr;  // HBITMAP on Windows; unused headless
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;  // headless only
+    // Headless only; never written once made, so copies of a resource share them.
+    std::shared_ptr<const std::vector<std::uint32_t>> pixels_;
 };
 
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@ namespace {
 struct NamedResource {
     std::string Name;
     std::span<const std::uint8_t> Bytes;
+    // Decoded on first use: every window built in a test process shows the same logo.
+    std::shared_ptr<const DecodedBmp> Decoded;
 };
 
 std::vector<NamedResource>& Resources() {
@@ -25,13 +28,15 @@ void RegisterBitmapResource(const char* name, std::span<const std::uint8_t> bmpF
     for (auto& resource : Resources()) {
         if (resource.Name == name) {
             resource.Bytes = bmpFile;
+            resource.Decoded.reset();
             return;
         }
     }
-    Resources().push_back({name, bmpFile});
+    Resources().push_back({name, bmpFile, nullptr});
 }
 
-Bitmap::Bitmap(void* handle, int width, int height, std::vector<std::uint32_t> pixels)
+Bitmap::Bitmap(void* handle, int width, int height,
+               std::shared_ptr<const std::vector<std::uint32_t>> pixels)
     : handle_(handle), width_(width), height_(height), pixels_(std::move(pixels)) {}
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
@@ -56,10 +61,18 @@ Bitmap Bitmap::FromResource(const char* name) {
     if (name == nullptr) {
         return Bitmap();
     }
-    for (const auto& resource : Resources()) {
-        if (resource.Name == name) {
-            return FromBmpFile(resource.Bytes);
+    for (auto& resource : Resources()) {
+        if (resource.Name != name) continue;
+        if (!resource.Decoded) {
+            auto decoded = DecodeBmpFile(resource.Bytes);
+            if (!decoded) return Bitmap();
+            resource.Decoded = std::make_shared<const DecodedBmp>(std::move(*decoded));
         }
+        const DecodedBmp& picture = *resource.Decoded;
+        // The pixels live as long as the decoded picture does.
+        return Bitmap(
+            nullptr, picture.Width, picture.Height,
+            std::shared_ptr<const std::vector<std::uint32_t>>(resource.Decoded, &picture.Pixels));
     }
     return Bitmap();
 }
@@ -73,7 +86,8 @@ Bitmap Bitmap::FromPixels(int width, int height, std::span<const std::uint32_t> 
     for (auto& p : copy) {
         p &= 0x00FFFFFFu;
     }
-    return Bitmap(nullptr, width, height, std::move(copy));
+    return Bitmap(nullptr, width, height,
+                  std::make_shared<const std::vector<std::uint32_t>>(std::move(copy)));
 }
 
 Bitmap Bitmap::FromBmpFile(std::span<const std::uint8_t> bytes) {
@@ -81,15 +95,16 @@ Bitmap Bitmap::FromBmpFile(std::span<const std::uint8_t> bytes) {
     if (!decoded) {
         return Bitmap();
     }
-    return Bitmap(nullptr, decoded->Width, decoded->Height, std::move(decoded->Pixels));
+    return Bitmap(nullptr, decoded->Width, decoded->Height,
+                  std::make_shared<const std::vector<std::uint32_t>>(std::move(decoded->Pixels)));
 }
 
 std::uint32_t Bitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                   static_cast<std::size_t>(x)];
+    return (*pixels_)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                      static_cast<std::size_t>(x)];
 }
 
 }  // namespace vib

@@ -7,7 +7,8 @@
 
 namespace vib {
 
-Bitmap::Bitmap(void* handle, int width, int height, std::vector<std::uint32_t> pixels)
+Bitmap::Bitmap(void* handle, int width, int height,
+               std::shared_ptr<const std::vector<std::uint32_t>> pixels)
     : handle_(handle), width_(width), height_(height), pixels_(std::move(pixels)) {}
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
