@@ -1,12 +1,16 @@
 # make run    build the 32-bit Windows program and start it under wine
 # make test   build everything and run every test suite (native, ASan, win64 and win32 under wine)
 # make bench  build natively and run the benchmarks
+# make fuzz   run every fuzz target for FUZZ_SECONDS (default 600) each, FUZZ_PARALLEL (2) at a
+#             time, keeping the corpora in build/fuzz/corpus
 # Each target first installs what is missing on a Debian 12 machine (tools/setup.sh, as root).
 
 JOBS ?= 2
+FUZZ_SECONDS ?= 600
+FUZZ_PARALLEL ?= 2
 PRESETS := native asan win64 win32
 
-.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench clean distclean
+.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench fuzz clean distclean
 
 all: build
 
@@ -32,6 +36,9 @@ bench: deps
 	@$(MAKE) --no-print-directory build-native build-win64
 	ctest --test-dir build/native -L bench --verbose
 	tools/with-wine ctest --test-dir build/win64 -L bench --verbose
+
+fuzz: deps
+	tools/fuzz --corpus build/fuzz/corpus --parallel $(FUZZ_PARALLEL) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

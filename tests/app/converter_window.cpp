@@ -27,9 +27,9 @@ BoxRecorder::~BoxRecorder() {
 }
 
 std::string CalculationErrorText(int position) {
-    std::string text("Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции "_cp1251);
-    text += std::to_string(position);
-    return text;
+    constexpr std::string_view prefix =
+        "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции "_cp1251;
+    return std::string(prefix) + std::to_string(position);
 }
 
 ConverterWindow::ConverterWindow() {

@@ -112,6 +112,7 @@ class Converter {
     std::vector<Failure> failures;         // every message box shown, in order
 
     EntryField& Field(int stop);
+    const EntryField& Field(int stop) const { return const_cast<Converter*>(this)->Field(stop); }
     void PressButton(int newMode);
     // The entry field changed and reported it.
     void EntryChanged();
