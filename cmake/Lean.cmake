@@ -23,7 +23,11 @@ set(VIBCONV_LEAN_COMPILE_OPTIONS
     -fno-threadsafe-statics
     -fno-asynchronous-unwind-tables
     -fno-unwind-tables)
-set(VIBCONV_LEAN_LINK_OPTIONS ${VIBCONV_LEAN_COMPILE_OPTIONS} -flto=auto -s -Wl,--gc-sections)
+# Whatever ships is stripped and carries no link time, so the same sources give the same bytes
+# (and the same sums in the download).
+set(VIBCONV_SHIP_LINK_OPTIONS -s -Wl,--no-insert-timestamp)
+set(VIBCONV_LEAN_LINK_OPTIONS ${VIBCONV_LEAN_COMPILE_OPTIONS} -flto=auto -Wl,--gc-sections
+    ${VIBCONV_SHIP_LINK_OPTIONS})
 
 if(VIBCONV_WINDOWS)
     # The driver drops the linker plugin when -fno-lto appears anywhere on the line, so the
@@ -58,4 +62,9 @@ function(vibconv_make_lean target)
     set_property(TARGET ${target} PROPERTY VIBCONV_LEAN TRUE)
     target_link_options(${target} PRIVATE ${VIBCONV_LEAN_LINK_OPTIONS}
         "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+endfunction()
+
+# The link options of a shipped program for one that keeps its usual compile options.
+function(vibconv_ship target)
+    target_link_options(${target} PRIVATE ${VIBCONV_SHIP_LINK_OPTIONS})
 endfunction()
