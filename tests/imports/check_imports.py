@@ -48,8 +48,9 @@ def read_list(path):
 
 
 def read_pe(objdump, exe):
-    text = subprocess.run([objdump, "-p", exe], check=True, capture_output=True,
-                          text=True).stdout
+    # objdump translates its headings ("DLL Name:") under a Russian locale.
+    text = subprocess.run([objdump, "-p", exe], check=True, capture_output=True, text=True,
+                          env=dict(os.environ, LC_ALL="C")).stdout
     fields = {}
     for line in text.splitlines():
         m = re.match(r"^(\w+)\s+([0-9a-fA-F]+)", line)
