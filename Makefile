@@ -1,6 +1,8 @@
 # make run    build the 32-bit Windows program and start it under wine
 # make test   build everything and run every test suite (native, ASan, win64 and win32 under wine)
-# make bench  build natively and run the benchmarks
+# make bench  the window exe's size by section, then the benchmarks (native, and win64 under wine)
+# make size   only the size report, failing above 256 KiB
+# make dist   build/dist/vibconv-win32.zip: both 32-bit programs, a readme, their SHA-256 sums
 # make fuzz   run every fuzz target for FUZZ_SECONDS (default 600) each, FUZZ_PARALLEL (2) at a
 #             time, keeping the corpora in build/fuzz/corpus
 # Each target first installs what is missing on a Debian 12 machine (tools/setup.sh, as root).
@@ -10,7 +12,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_PARALLEL ?= 2
 PRESETS := native asan win64 win32
 
-.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench fuzz clean distclean
+.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench size dist fuzz clean distclean
 
 all: build
 
@@ -32,13 +34,25 @@ run: deps
 	cmake --build build/win32 -j$(JOBS) --target vibconv
 	tools/with-wine --visible tools/wine-run build/win32/vibconv.exe
 
-bench: deps
+# The size of build/win32/vibconv.exe by section and by contributor, from its link map; fails
+# above 256 KiB.
+size: deps
+	cmake --preset win32 >/dev/null
+	cmake --build build/win32 -j$(JOBS) --target vibconv
+	tools/size-report build/win32/vibconv.exe --limit 262144
+
+bench: size
 	@$(MAKE) --no-print-directory build-native build-win64
 	ctest --test-dir build/native -L bench --verbose
 	tools/with-wine ctest --test-dir build/win64 -L bench --verbose
 
 fuzz: deps
 	tools/fuzz --corpus build/fuzz/corpus --parallel $(FUZZ_PARALLEL) $(FUZZ_SECONDS)
+
+dist: deps
+	cmake --preset win32 >/dev/null
+	cmake --build build/win32 -j$(JOBS) --target vibconv vibcalc
+	tools/make-dist build/win32 build/dist
 
 clean:
 	rm -rf build

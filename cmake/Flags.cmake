@@ -16,11 +16,14 @@ endif()
 option(VIBCONV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VIBCONV_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 
-add_compile_options(-Wall -Wextra -Werror -ffp-contract=off)
-
+set(VIBCONV_FLOAT_OPTIONS -ffp-contract=off)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "i[3-6]86")
-    add_compile_options(-msse2 -mfpmath=sse)
+    list(APPEND VIBCONV_FLOAT_OPTIONS -msse2 -mfpmath=sse)
 endif()
+add_compile_options(-Wall -Wextra -Werror ${VIBCONV_FLOAT_OPTIONS})
+# The product's libraries carry link-time code (cmake/Lean.cmake): whatever links them
+# generates their code at link time, so the floating-point options go there too.
+add_link_options(${VIBCONV_FLOAT_OPTIONS})
 
 if(WIN32)
     set(VIBCONV_WINDOWS ON)

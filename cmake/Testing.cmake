@@ -6,6 +6,14 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+if(VIBCONV_WINDOWS)
+    # The Windows toolchains use the win32 thread model (no winpthread, whose late imports
+    # keep a program off XP); its library lacks what GoogleTest builds its thread-start gate
+    # from, so GoogleTest gets ours.
+    target_compile_definitions(gtest PUBLIC GTEST_HAS_NOTIFICATION_=1)
+    target_compile_options(gtest PUBLIC
+        -include ${PROJECT_SOURCE_DIR}/tests/support/gtest_notification.hpp)
+endif()
 
 if(VIBCONV_WINDOWS)
     # Windows test programs run under wine; the runner picks wine or wine64 by the exe and

@@ -10,7 +10,7 @@ say() { printf '[setup] %s\n' "$*"; }
 
 packages=(
     make cmake g++ git python3
-    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+    g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
     clang clang-format libclang-rt-14-dev

@@ -4,7 +4,8 @@
 //   e2e_driver smoke <vibconv.exe>
 //   e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]
 //   e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N] [--minutes N]
-//   e2e_driver startup_bench <vibconv.exe> <e2e_bare_window.exe> [--runs N]
+//   e2e_driver startup_bench <vibconv.exe> <e2e_bare_window.exe> [<e2e_hand_window.exe>]
+//              [--runs N]
 //   e2e_driver screenshot <vibconv.exe> [--hold SECONDS]
 //
 // Exit code 0 when every check passed; each failed check is printed with its step,
@@ -84,34 +85,51 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-int RunStartupBench(const std::string& app, const std::string& bare, int runs) {
-    std::vector<double> app_times, bare_times;
+struct Timed {
+    const char* name;
+    std::string exe;
+    std::vector<double> times;
+};
+
+double Best(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+void PrintRatio(const Timed& app, const Timed& floor, double goal) {
+    const double median = Median(app.times) / Median(floor.times);
+    const double best = Best(app.times) / Best(floor.times);
+    std::printf("  against the %s: median %.2f, best %.2f", floor.name, median, best);
+    if (goal > 0)
+        std::printf(" (goal <= %.2f on both: %s)", goal,
+                    median <= goal && best <= goal ? "met" : "NOT met");
+    std::printf("\n");
+}
+
+// Starts vibconv and its yardsticks in turn: the bare window, and (when given) the same window
+// written by hand without the element runtime, which vibconv should come within 10% of.
+int RunStartupBench(const std::string& app, const std::string& bare, const std::string& hand,
+                    int runs) {
+    std::vector<Timed> programs = {{"vibconv", app, {}}, {"bare window", bare, {}}};
+    if (!hand.empty()) programs.push_back({"hand-written window", hand, {}});
     // One warm-up start of each fills the file cache and the wine server's tables.
-    TimeToFirstPaint(bare);
-    TimeToFirstPaint(app);
+    for (const Timed& p : programs) TimeToFirstPaint(p.exe);
     for (int i = 0; i < runs; ++i) {
-        // Alternate the order so that neither program always runs on a warmer system.
-        if (i % 2 == 0) {
-            bare_times.push_back(TimeToFirstPaint(bare));
-            app_times.push_back(TimeToFirstPaint(app));
-        } else {
-            app_times.push_back(TimeToFirstPaint(app));
-            bare_times.push_back(TimeToFirstPaint(bare));
+        // Rotate the order so that no program always runs on a warmer system.
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            Timed& p = programs[(k + static_cast<std::size_t>(i)) % programs.size()];
+            p.times.push_back(TimeToFirstPaint(p.exe));
         }
-        std::printf("  run %d: vibconv %.3f s, bare window %.3f s\n", i + 1, app_times.back(),
-                    bare_times.back());
+        std::printf("  run %d:", i + 1);
+        for (const Timed& p : programs) std::printf(" %s %.3f s", p.name, p.times.back());
+        std::printf("\n");
         std::fflush(stdout);
     }
-    auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-    // On a busy machine single starts stall at random; the fastest start of each shows
-    // what the program itself costs, so the goal is judged on it.
-    const double ratio = best(app_times) / best(bare_times);
-    std::printf(
-        "start-up to first painted window over %d starts each:\n"
-        "  median: vibconv %.3f s, bare window %.3f s, ratio %.2f\n"
-        "  best:   vibconv %.3f s, bare window %.3f s, ratio %.2f (goal <= 1.20: %s)\n",
-        runs, Median(app_times), Median(bare_times), Median(app_times) / Median(bare_times),
-        best(app_times), best(bare_times), ratio, ratio <= 1.2 ? "met" : "NOT met");
+    std::printf("start-up to first painted window over %d starts each:\n", runs);
+    for (const Timed& p : programs)
+        std::printf("  %-20s median %.3f s, best %.3f s\n", p.name, Median(p.times), Best(p.times));
+    std::printf("vibconv's ratios:\n");
+    PrintRatio(programs[0], programs[1], 0);
+    if (programs.size() > 2) PrintRatio(programs[0], programs[2], 1.1);
     return 0;
 }
 
@@ -153,7 +171,8 @@ int Usage() {
                  "       e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]\n"
                  "       e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N]"
                  " [--minutes N]\n"
-                 "       e2e_driver startup_bench <vibconv.exe> <bare_window.exe> [--runs N]\n"
+                 "       e2e_driver startup_bench <vibconv.exe> <bare_window.exe>"
+                 " [<hand_window.exe>] [--runs N]\n"
                  "       e2e_driver screenshot <vibconv.exe> [--hold SECONDS]\n");
     return 2;
 }
@@ -181,7 +200,8 @@ int main(int argc, char** argv) {
                             Option(argc, argv, "--cases", 1000),
                             Option(argc, argv, "--minutes", 20), TextOption(argc, argv, "--out"));
         if (mode == "startup_bench" && argc >= 4 && argv[3][0] != '-')
-            return RunStartupBench(exe, argv[3], Option(argc, argv, "--runs", 15));
+            return RunStartupBench(exe, argv[3], argc >= 5 && argv[4][0] != '-' ? argv[4] : "",
+                                   Option(argc, argv, "--runs", 15));
         if (mode == "screenshot") return RunScreenshot(exe, Option(argc, argv, "--hold", 8));
     } catch (const TestFailure& failure) {
         std::printf("FAILED: %s\n", failure.what());
