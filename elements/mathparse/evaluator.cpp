@@ -6,6 +6,7 @@
 #include "elements/mathparse/extended_math.hpp"
 #include "elements/mathparse/lexer.hpp"
 #include "runtime/data.hpp"
+#include "runtime/extended.hpp"
 #include "runtime/number_text.hpp"
 
 namespace vib {
@@ -113,7 +114,7 @@ class Evaluator {
         : lexer_(formula), arguments_(arguments), angleFactor_(angleFactor) {}
 
     Evaluation Run() {
-        extended::PrecisionScope precision;
+        ExtendedPrecisionScope precision;
         lexer_.Restart();
         lexer_.Next();
         const double value = Comparison();

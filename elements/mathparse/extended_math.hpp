@@ -40,33 +40,6 @@ inline Real Sqrt(Real x) {
 #endif
 }
 
-// Keeps the x87 unit at 64-bit precision, round-to-nearest and all exceptions masked while a
-// calculation runs: some Windows start-up code leaves it at 53 bits, which would change every
-// extended step, and foreign code may unmask exceptions, which would turn an overflow that the
-// evaluator reports as an error into a crash. The caller's setting comes back afterwards,
-// without the exception flags the calculation raised (they would trap at once if unmasked).
-class PrecisionScope {
-  public:
-    PrecisionScope() {
-        __asm__ volatile("fnstcw %0" : "=m"(saved_));
-        std::uint16_t wanted = static_cast<std::uint16_t>((saved_ & ~0x0F00u) | 0x033Fu);
-        if (wanted != saved_) __asm__ volatile("fldcw %0" : : "m"(wanted));
-    }
-    ~PrecisionScope() {
-        std::uint16_t now;
-        __asm__ volatile("fnstcw %0" : "=m"(now));
-        if (now != saved_) {
-            __asm__ volatile("fnclex");
-            __asm__ volatile("fldcw %0" : : "m"(saved_));
-        }
-    }
-    PrecisionScope(const PrecisionScope&) = delete;
-    PrecisionScope& operator=(const PrecisionScope&) = delete;
-
-  private:
-    std::uint16_t saved_ = 0;
-};
-
 // 2^n as an exact extended value; zero below the normal range, infinity above.
 inline Real PowerOfTwo(std::int32_t n) {
     if (n < -16382) return 0.0L;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "elements/mathparse/math_parse.hpp"
+#include "runtime/extended.hpp"
 
 namespace vib {
 namespace {
@@ -168,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Foreign code may leave the x87 unit at 53 bits with its exceptions unmasked: the results
 // must keep their extended-precision bits and overflows must stay calculation errors.
 TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
-    std::uint16_t saved;
-    __asm__ volatile("fnstcw %0" : "=m"(saved));
+    const std::uint16_t saved = FpuControlWord();
     const std::uint16_t hostile = 0x0240;  // 53-bit precision, every exception unmasked
     struct Case {
         const char* formula;
@@ -183,11 +183,11 @@ TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
         a.value = cases[i].a;
         b.value = cases[i].b;
         TData data;
-        __asm__ volatile("fldcw %0" : : "m"(hostile));
+        SetFpuControlWord(hostile);
         element.Calculate(data, 0);
-        __asm__ volatile("fnstcw %0" : "=m"(after));
-        __asm__ volatile("fnclex");
-        __asm__ volatile("fldcw %0" : : "m"(saved));
+        after = FpuControlWord();
+        ClearFpuExceptions();
+        SetFpuControlWord(saved);
         EXPECT_EQ(after, hostile) << "the caller's setting must come back";
         values[i] = element.CurrentValue();
         codes[i] = element.ErrorCode();

@@ -375,14 +375,15 @@ class PrecisionControl : public ::testing::Test {
 TEST_F(PrecisionControl, ExtendedPrecisionIsSetBeforeMain) {
     EXPECT_EQ(control_word_at_start & FpuPrecisionMask, FpuPrecisionExtended)
         << std::hex << control_word_at_start;
-    EXPECT_EQ(control_word_at_start & 0x0C00, 0) << "rounding to nearest";
+    EXPECT_EQ(control_word_at_start & FpuRoundingMask, 0) << "rounding to nearest";
 }
 
 TEST_F(PrecisionControl, EnsureRestoresSixtyFourBits) {
     UseDoublePrecision();
     EXPECT_TRUE(EnsureExtendedPrecision());
     EXPECT_EQ(FpuControlWord() & FpuPrecisionMask, FpuPrecisionExtended);
-    EXPECT_EQ(FpuControlWord() & 0x0C3F, 0x003F) << "nearest, exceptions masked";
+    EXPECT_EQ(FpuControlWord() & (FpuRoundingMask | FpuExceptionMasks), FpuExceptionMasks)
+        << "nearest, exceptions masked";
     EXPECT_TRUE(ExtendedStepsKeepSixtyFourBits());
     EXPECT_FALSE(EnsureExtendedPrecision());
 }
@@ -392,6 +393,28 @@ TEST_F(PrecisionControl, EnsureResetsRoundingAndMasks) {
     SetFpuControlWord(static_cast<std::uint16_t>((saved_ | 0x0C00) & ~0x0004));
     EXPECT_TRUE(EnsureExtendedPrecision());
     EXPECT_EQ(FpuControlWord(), static_cast<std::uint16_t>((saved_ & ~0x0C00) | 0x033F));
+}
+
+// A calculation holds the unit at the extended word and hands the caller's own word back,
+// with no exception flag left that the caller's unmasked exceptions would trap on.
+TEST_F(PrecisionControl, ScopeHandsTheCallersWordBackClean) {
+    const std::uint16_t hostile = 0x0240;  // 53 bits, every exception unmasked
+    ClearFpuExceptions();                  // flags left by earlier steps would trap at once
+    SetFpuControlWord(hostile);
+    std::uint16_t inside = 0;
+    {
+        ExtendedPrecisionScope scope;
+        inside = FpuControlWord();
+        volatile long double huge = 0x1p16000L;
+        huge = huge * huge;  // overflow: raises a flag, masked here
+    }
+    std::uint16_t status = 0;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    const std::uint16_t after = FpuControlWord();
+    SetFpuControlWord(saved_);
+    EXPECT_EQ(inside, 0x037F);
+    EXPECT_EQ(after, hostile);
+    EXPECT_EQ(status & FpuExceptionMasks, 0) << std::hex << status;
 }
 
 TEST_F(PrecisionControl, ConversionsDoNotDependOnTheCallerSettingIt) {
