@@ -17,9 +17,10 @@ inline constexpr std::int16_t kCalculationError = 1;
 // Text of the Null value by which a failed evaluator marks its Value.
 inline constexpr std::string_view kErrorMarkerText = "MathParse Exception";
 
-// Brackets, calls and argument forms nested deeper than this are a syntax error, so that
-// no formula can exhaust the stack.
-inline constexpr int kMaxNesting = 256;
+// Brackets, argument lists and indexes nested deeper than this are a syntax error, so that
+// no formula can exhaust the stack. Every program that links the evaluator gets a stack to
+// fit (elements/mathparse/CMakeLists.txt); the tests measure what one level costs.
+inline constexpr int kMaxNesting = 5000;
 
 // Longest formula the 16-bit position can count; the element cuts longer ones (see MathParse).
 inline constexpr std::size_t kMaxFormulaLength = 32766;
