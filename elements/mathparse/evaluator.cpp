@@ -1,6 +1,7 @@
 #include "elements/mathparse/evaluator.hpp"
 
 #include <array>
+#include <optional>
 
 #include "elements/mathparse/extended_math.hpp"
 #include "elements/mathparse/lexer.hpp"
@@ -88,18 +89,9 @@ bool IsFinite(Real x) {
     return x - x == 0;
 }  // false for infinities and NaN
 
-bool FitsWide(Real x) {
-    return extended::Abs(x) < extended::kTwoPow63;
-}
-
-// Rounds to the nearest 64-bit integer, ties to even; callers have checked FitsWide.
-std::int64_t Round64(Real x) {
-    return RoundToInteger(x);
-}
-
-// Truncation toward zero; values of 2^63 and more are integers already.
+// Truncation toward zero.
 Real TruncateReal(Real q) {
-    if (!FitsWide(q)) return q;
+    if (!FitsWide(q)) return q;  // beyond the 64-bit range every extended value is integral
     return static_cast<Real>(static_cast<std::int64_t>(q));
 }
 
@@ -290,19 +282,18 @@ double Evaluator::Multiply(char op, double left, double right) {
         }
         return Checked(static_cast<Real>(left) / right);
     }
-    // div and mod: operands of 2^63 or more have no 64-bit rounding, a calculation error.
-    if (!FitsWide(left) || !FitsWide(right)) {
+    // div and mod: operands without a 64-bit rounding (2^63 or more, or below -2^63) are a
+    // calculation error.
+    const std::optional<std::int64_t> a = RoundToWide(left);
+    const std::optional<std::int64_t> b = RoundToWide(right);
+    if (!a || !b || *b == 0) {
         Fail(kCalculationError);
         return left;
     }
-    const std::int64_t a = Round64(left);
-    const std::int64_t b = Round64(right);
-    if (b == 0) {
-        Fail(kCalculationError);
-        return left;
-    }
-    // |a| < 2^63, so a / -1 cannot overflow; both truncate toward zero.
-    return Checked(static_cast<Real>(op == 'd' ? a / b : a % b));
+    // Both truncate toward zero. Only -2^63 div -1 leaves the 64-bit range: its quotient
+    // 2^63 is exact as a real, and every remainder of a division by -1 is 0.
+    if (*b == -1) return op == 'd' ? -static_cast<Real>(*a) : 0.0;
+    return Checked(static_cast<Real>(op == 'd' ? *a / *b : *a % *b));
 }
 
 double Evaluator::Power() {
@@ -322,17 +313,17 @@ double Evaluator::Power() {
 }
 
 double Evaluator::Raise(double b, double y, bool& keepReading) {
-    if (!FitsWide(y)) {  // no 64-bit rounding for the integrality test
+    const std::optional<std::int64_t> rounded = RoundToWide(y);
+    if (!rounded) {  // no 64-bit rounding for the integrality test
         Fail(kCalculationError);
         return b;
     }
-    const std::int64_t rounded = Round64(y);
-    if (static_cast<Real>(rounded) != y && b <= 0) {
+    if (static_cast<Real>(*rounded) != y && b <= 0) {
         Fail(kCalculationError);
         keepReading = true;
         return b;
     }
-    const std::int32_t n = static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+    const std::int32_t n = static_cast<std::int32_t>(static_cast<std::uint32_t>(*rounded));
     if (n == y) {
         if (b == 0 && n < 0) {  // 1 / 0
             Fail(kCalculationError);
@@ -361,7 +352,7 @@ double Evaluator::Raise(double b, double y, bool& keepReading) {
         // An integral exponent beyond 32 bits: the power of |b| with the sign the parity gives.
         const Real magnitude =
             extended::ExpE(y * (extended::kLn2 * extended::Log2(-static_cast<Real>(b))));
-        return Checked((rounded & 1) != 0 ? -magnitude : magnitude);
+        return Checked((*rounded & 1) != 0 ? -magnitude : magnitude);
     }
     return Checked(extended::ExpE(y * (extended::kLn2 * extended::Log2(b))));
 }
@@ -561,13 +552,15 @@ double Evaluator::ReadArray(int k, double i) {
 }
 
 double Evaluator::ReadMatrix(const MatrixValue& matrix, double i, double j) {
-    if (!FitsWide(i) || !FitsWide(j)) {
+    const std::optional<std::int64_t> row = RoundToWide(i);
+    const std::optional<std::int64_t> column = RoundToWide(j);
+    if (!row || !column) {
         Fail(kCalculationError);
         return j;
     }
     TData cell;
-    matrix.ReadCell(static_cast<std::int32_t>(static_cast<std::uint64_t>(Round64(i))),
-                    static_cast<std::int32_t>(static_cast<std::uint64_t>(Round64(j))), cell);
+    matrix.ReadCell(static_cast<std::int32_t>(static_cast<std::uint64_t>(*row)),
+                    static_cast<std::int32_t>(static_cast<std::uint64_t>(*column)), cell);
     if (IsNullValue(cell)) {
         Fail(kCalculationError);
         return j;
@@ -653,8 +646,7 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
         case Function::Sin:
         case Function::Tg:
         case Function::Ctg: {
-            // Beyond 2^63 no reduction gives a meaningful angle.
-            if (!FitsWide(t)) return false;
+            if (!InReductionRange(t)) return false;
             Real s, c;
             SinCos(t, s, c);
             if (f == Function::Cos) result = c;
@@ -764,11 +756,14 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
                 return true;
             }
             // No 64-bit integer for the quotient: a calculation error rather than a made-up one.
-            if (!FitsWide(q)) return false;
-            const Real whole = f == Function::Round
-                                   ? static_cast<Real>(Round64(q))
-                                   : static_cast<Real>(static_cast<std::int64_t>(q));
-            result = static_cast<double>(whole * y);
+            if (f == Function::Round) {
+                const std::optional<std::int64_t> whole = RoundToWide(q);
+                if (!whole) return false;
+                result = static_cast<double>(static_cast<Real>(*whole) * y);
+            } else {
+                if (!FitsWide(q)) return false;
+                result = static_cast<double>(static_cast<Real>(static_cast<std::int64_t>(q)) * y);
+            }
             return true;
         }
         case Function::Min:

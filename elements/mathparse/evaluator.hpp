@@ -49,9 +49,11 @@ struct Evaluation {
 //    their limit, so th(400) = 1 and th(-400) = -1;
 //  - 0 to a negative power, log with base 1, round/frac/trunc with step 0, and cth of an x so
 //    small that e^(2x) rounds to 1 («cth(1e-30)»): each divides by 0;
-//  - operands of div and mod, the quotient of round and trunc, the exponent's integrality test,
-//    matrix indices and trigonometric arguments (x times the angle factor) of 2^63 or more in
-//    magnitude: they have no 64-bit integer, or no meaningful angle.
+//  - operands of div and mod, the quotient of round and trunc, the exponent's integrality test
+//    and matrix indices whose rounding (or truncation) lies beyond the 64-bit integers, that
+//    is from 2^63 up or below -2^63 (-2^63 itself is fine), and trigonometric arguments
+//    (x times the angle factor) of 2^63 or more in magnitude: they have no 64-bit integer, or
+//    no meaningful angle.
 // A negative base with an integral exponent beyond 32 bits is computed as |b|^y with the sign
 // the exponent's parity gives, rather than failing on the logarithm of a negative number.
 //

@@ -10,7 +10,8 @@
 //
 // Range: the trigonometric functions reduce the argument with a four-piece pi/2 that is
 // exact for |x| < 2^37 and stays deterministic (if less accurate) up to 2^63; callers must
-// refuse |x| >= 2^63. Log2 needs x > 0, finite. ExpE saturates to infinity or zero.
+// refuse what InReductionRange refuses. Log2 needs x > 0, finite. ExpE saturates to infinity
+// or zero.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,11 @@ inline constexpr Real kTwoPow63 = 0x1p63L;
 
 inline Real Abs(Real x) {
     return x < 0 ? -x : x;
+}
+
+// Whether SinCos gives x a meaningful angle: |x| < 2^63.
+inline bool InReductionRange(Real x) {
+    return Abs(x) < kTwoPow63;
 }
 
 inline Real Sqrt(Real x) {

@@ -166,6 +166,23 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"max(1, 5, 3)", 5}, ValueCase{"min(2, -0.5, (1))", -0.5},
         ValueCase{"sqrt(sqr(3) + sqr(4))", 5}));
 
+// -2^63 is (-2)^63 here (a sign binds tighter than "^"): the one value at the edge of the
+// 64-bit integers that has a 64-bit integer of its own.
+constexpr double kMinWide = -0x1p63;
+
+INSTANTIATE_TEST_SUITE_P(
+    WideBoundary, FormulaValue,
+    ::testing::Values(ValueCase{"trunc(-2^63)", kMinWide}, ValueCase{"trunc(-(2^64), 2)", -0x1p64},
+                      ValueCase{"trunc(-2^63 * 3, 3)", 3 * kMinWide},
+                      ValueCase{"trunc(2^63 - 1024)", 0x1p63 - 1024},
+                      ValueCase{"round(-2^63)", kMinWide},
+                      ValueCase{"round(-(2^62), 0.5)", -0x1p62}, ValueCase{"frac(-2^63)", 0.0},
+                      ValueCase{"-2^63 div 1", kMinWide},
+                      ValueCase{"-2^63 div 10", -922337203685477580.0},
+                      ValueCase{"-2^63 mod 10", -8}, ValueCase{"-2^63 div -1", 0x1p63},
+                      ValueCase{"-2^63 mod -1", 0}, ValueCase{"7 div -1", -7},
+                      ValueCase{"2 ^ (-2^63)", 0}, ValueCase{"(-1) ^ (-2^63)", 1}));
+
 // Foreign code may leave the x87 unit at 53 bits with its exceptions unmasked: the results
 // must keep their extended-precision bits and overflows must stay calculation errors.
 TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
@@ -264,7 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"9223372036854775808 div 1", 1, 25}, ErrorCase{"1 mod 1e19", 1, 10},
         ErrorCase{"round(1e19)", 1, 11}, ErrorCase{"trunc(-1e19)", 1, 12},
         ErrorCase{"2 ^ 1e19", 1, 8}, ErrorCase{"sin(1e19)", 1, 9}, ErrorCase{"tg(-1e19)", 1, 9},
-        ErrorCase{"cos(-5e18 * 2)", 1, 14}));
+        ErrorCase{"cos(-5e18 * 2)", 1, 14}, ErrorCase{"sin(-2^63)", 1, 10},
+        // Just beyond the 64-bit integers: 2^63, and -2^63 - 2048, the next double below -2^63.
+        ErrorCase{"trunc(2^63)", 1, 11}, ErrorCase{"trunc(-2^64, 2)", 1, 15},
+        ErrorCase{"trunc(-2^63 - 2048)", 1, 19}, ErrorCase{"round(2^63)", 1, 11},
+        ErrorCase{"2^63 div 1", 1, 10}, ErrorCase{"(-2^63 - 2048) mod 3", 1, 20},
+        ErrorCase{"2 ^ (2^63)", 1, 10}));
 
 }  // namespace
 }  // namespace vib

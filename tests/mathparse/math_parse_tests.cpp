@@ -290,28 +290,31 @@ TEST_F(MathParseTest, IntegerResultsRoundTiesToEven) {
     m.Argument(1) = ValueOf(source);
     MpCatcher result;
     m.Result = MakeLink<&MpCatcher::Take>(result, 0);
-    for (double x : {2.5, 3.5, -2.5, 4294967296.0 + 7}) {
+    for (double x : {2.5, 3.5, -2.5, 4294967296.0 + 7, -0x1p63}) {
         source.answer = RealData(x);
         Calculate(m);
     }
-    ASSERT_EQ(result.got.size(), 4u);
+    ASSERT_EQ(result.got.size(), 5u);
     for (const TData& d : result.got)
         EXPECT_EQ(d.Kind, static_cast<std::uint8_t>(DataKind::Integer));
     EXPECT_EQ(result.got[0].IntValue, 2);
     EXPECT_EQ(result.got[1].IntValue, 4);
     EXPECT_EQ(result.got[2].IntValue, -2);
     EXPECT_EQ(result.got[3].IntValue, 7);  // the low 32 bits
+    EXPECT_EQ(result.got[4].IntValue, 0);  // of -2^63, the smallest 64-bit integer
     TData value;
     m.Value(value, 0);
     EXPECT_EQ(value.Kind, static_cast<std::uint8_t>(DataKind::Integer));
-    EXPECT_EQ(value.IntValue, 7);
+    EXPECT_EQ(value.IntValue, 0);
 
     // No 64-bit integer for the result: a calculation error after the whole formula.
-    source.answer = RealData(1e19);
-    Calculate(m);
-    EXPECT_EQ(m.ErrorCode(), 1);
-    EXPECT_EQ(m.Position(), 2);
-    EXPECT_EQ(result.got.size(), 4u);
+    for (double x : {1e19, 0x1p63, -0x1p63 - 2048}) {
+        source.answer = RealData(x);
+        Calculate(m);
+        EXPECT_EQ(m.ErrorCode(), 1) << x;
+        EXPECT_EQ(m.Position(), 2) << x;
+    }
+    EXPECT_EQ(result.got.size(), 5u);
     m.SetFormula("-%1\x01 garbage after the end mark");
     Calculate(m);
     EXPECT_EQ(m.ErrorCode(), 1);
@@ -570,7 +573,10 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexedCase{"%1[10]", 0, 1, 6}, IndexedCase{"%2[9, 1]", 0, 1, 8},
                       IndexedCase{"%3[1]", 0, 1, 5}, IndexedCase{"%3[1, 2]", 0, 1, 5},
                       IndexedCase{"%1[1, 2]", 0, 1, 5}, IndexedCase{"%1[1)", 0, 0, 5},
-                      IndexedCase{"%2[1, 2)", 0, 0, 8}, IndexedCase{"%2[1e19, 1]", 0, 1, 11}));
+                      IndexedCase{"%2[1, 2)", 0, 0, 8}, IndexedCase{"%2[1e19, 1]", 0, 1, 11},
+                      // The low 32 bits of -2^63 are 0; just below it there is no integer.
+                      IndexedCase{"%2[-2^63, 2]", 2, -1, 0},
+                      IndexedCase{"%2[1, -2^63 - 2048]", 0, 1, 19}));
 
 TEST_F(MathParseTest, IndexedFormsReadTheLinkEveryTime) {
     MpSquares squares;

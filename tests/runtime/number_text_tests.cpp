@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "runtime/extended.hpp"
@@ -300,6 +301,36 @@ INSTANTIATE_TEST_SUITE_P(
                       Rounding{std::numeric_limits<long double>::infinity(), Indefinite},
                       Rounding{-std::numeric_limits<long double>::infinity(), Indefinite},
                       Rounding{std::numeric_limits<long double>::quiet_NaN(), Indefinite}));
+
+// RoundToWide tells an INT64_MIN that is the answer from one that is not; FitsWide says
+// whether truncation toward zero has a 64-bit integer.
+struct WideCase {
+    long double value;
+    bool fits;
+    std::optional<std::int64_t> rounded;
+};
+
+class WideRange : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(WideRange, EdgesOfTheSixtyFourBitIntegers) {
+    const WideCase& c = GetParam();
+    EXPECT_EQ(FitsWide(c.value), c.fits) << static_cast<double>(c.value);
+    EXPECT_EQ(RoundToWide(c.value), c.rounded) << static_cast<double>(c.value);
+}
+
+constexpr std::int64_t kWideMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kWideMax = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WideRange,
+    ::testing::Values(WideCase{-0x1p63L, true, kWideMin},
+                      WideCase{-0x1p63L + 0.5L, true, kWideMin},  // a tie, to the even end
+                      WideCase{-0x1p63L - 1, false, std::nullopt},
+                      WideCase{0x1p63L - 1, true, kWideMax},
+                      WideCase{0x1p63L - 0.5L, true, std::nullopt},  // rounds up to 2^63
+                      WideCase{0x1p63L, false, std::nullopt}, WideCase{-0.0L, true, 0},
+                      WideCase{std::numeric_limits<long double>::quiet_NaN(), false,
+                               std::nullopt}));
 
 // --- LowerCaseAscii -----------------------------------------------------------------------
 
