@@ -89,10 +89,12 @@ bool IsFinite(Real x) {
     return x - x == 0;
 }  // false for infinities and NaN
 
-// Truncation toward zero.
+// Truncation toward zero that keeps the sign of a zero, as rounding to an integral real does:
+// frac(-0) is then -0 - (-0) = +0, like frac of every other integral value.
 Real TruncateReal(Real q) {
     if (!FitsWide(q)) return q;  // beyond the 64-bit range every extended value is integral
-    return static_cast<Real>(static_cast<std::int64_t>(q));
+    const Real whole = static_cast<Real>(static_cast<std::int64_t>(q));
+    return whole == 0 && __builtin_signbit(q) ? -whole : whole;
 }
 
 // ln as the system defines it: log2(x) / log2(2.718281828459045).

@@ -111,6 +111,13 @@ inline Real ReduceHalfPi(Real x, int& quadrant) {
 }
 
 inline void SinCos(Real x, Real& s, Real& c) {
+    // Exact at zero, which also keeps the sign of -0: the reduction and the series below
+    // would turn it into +0 (-0 - 0 is +0).
+    if (x == 0) {
+        s = x;
+        c = 1.0L;
+        return;
+    }
     int q = 0;
     const Real r = ReduceHalfPi(x, q);
     const Real sr = detail::SinSeries(r);

@@ -166,6 +166,30 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"max(1, 5, 3)", 5}, ValueCase{"min(2, -0.5, (1))", -0.5},
         ValueCase{"sqrt(sqr(3) + sqr(4))", 5}));
 
+// The sign of a zero shows where a formula goes on to atan: atan(-0, -1) is -pi, atan(0, -1)
+// is pi. Functions keep it where their extended steps do, and the results that come from an
+// integer (trunc, round, div, mod) or from a difference of equal values are +0.
+INSTANTIATE_TEST_SUITE_P(
+    SignOfZero, FormulaValue,
+    ::testing::Values(
+        ValueCase{"sin(-0)", -0.0}, ValueCase{"sin(-0)", -0.0, 0, true}, ValueCase{"tg(-0)", -0.0},
+        ValueCase{"atan(sin(-0), -1)", -kPi}, ValueCase{"atan(sin(-0), -1)", -180, 0, true},
+        ValueCase{"atan(tg(-0), -1)", -kPi}, ValueCase{"atan(sin(0), -1)", kPi},
+        ValueCase{"cos(-0)", 1}, ValueCase{"arcsin(-0)", -0.0}, ValueCase{"arctg(-0)", -0.0},
+        ValueCase{"arctg(-0)", -0.0, 0, true}, ValueCase{"arcctg(-0)", kPi / 2},
+        ValueCase{"atan(-0, -0)", -kPi}, ValueCase{"atan(-0, 0)", -0.0},
+        ValueCase{"sqrt(-0)", -0.0}, ValueCase{"abs(-0)", -0.0}, ValueCase{"sign(-0)", -0.0},
+        // (E - 1/E) / 2 and (E - 1) / (E + 1) with E = 1, ln(1): differences of equal values.
+        ValueCase{"sh(-0)", 0.0}, ValueCase{"th(-0)", 0.0}, ValueCase{"arcsh(-0)", 0.0},
+        ValueCase{"arcth(-0)", 0.0},
+        // An integer 0 times the step; frac(-0) is -0 minus its own truncation, like frac(-3).
+        ValueCase{"trunc(-0)", 0.0}, ValueCase{"trunc(-0.5)", 0.0}, ValueCase{"round(-0.4)", 0.0},
+        ValueCase{"round(0.3, -1)", -0.0}, ValueCase{"frac(-0)", 0.0}, ValueCase{"frac(-3)", 0.0},
+        ValueCase{"frac(-0.5)", -0.5}, ValueCase{"-1 div 2", 0.0}, ValueCase{"-4 mod 2", 0.0},
+        ValueCase{"-0 * 5", -0.0}, ValueCase{"0 / (-5)", -0.0}, ValueCase{"-0 + 0", 0.0},
+        ValueCase{"-0 - 0", -0.0}, ValueCase{"(-0)^3", -0.0}, ValueCase{"(-0)^2", 0.0},
+        ValueCase{"min(-0, 0)", -0.0}, ValueCase{"max(0, -0)", 0.0}));
+
 // -2^63 is (-2)^63 here (a sign binds tighter than "^"): the one value at the edge of the
 // 64-bit integers that has a 64-bit integer of its own.
 constexpr double kMinWide = -0x1p63;
