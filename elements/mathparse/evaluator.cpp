@@ -102,6 +102,12 @@ Real Ln(Real x) {
     return extended::Log2(x) / extended::Log2(kLnBase);
 }
 
+// Below this arcsh takes its value from the positive side, -arcsh(-x). For negative x the sum
+// x + √(x² + 1) cancels: the root is known to about |x|·2^-63, so below -2^15 less than half
+// of the sum's 64 bits are right, below -2^31 none, and from -2^32 on the sum is 0 (ln 0).
+// Above, the formula holds as written, its results right to ten digits or more.
+constexpr Real kArcshMirrorBelow = -0x1p15L;
+
 // The recursion is the one thing in a calculation whose stack grows with the formula: every
 // nested bracket, argument or index costs one pass through the grammar levels below. Work
 // that follows a nested evaluation is kept out of line ([[gnu::noinline]]), so that the
@@ -703,9 +709,7 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
             result = Ln(x + extended::Sqrt(x * x - 1));
             return true;
         case Function::Arcsh:
-            // For negative x the textbook form cancels to ln(0) once x^2 + 1 rounds to x^2;
-            // the function is odd, so the negative side mirrors the positive one.
-            if (x < 0) {
+            if (x < kArcshMirrorBelow) {
                 result = -Ln(-x + extended::Sqrt(x * x + 1));
             } else {
                 result = Ln(x + extended::Sqrt(x * x + 1));

@@ -56,6 +56,8 @@ struct Evaluation {
 //    no meaningful angle.
 // A negative base with an integral exponent beyond 32 bits is computed as |b|^y with the sign
 // the exponent's parity gives, rather than failing on the logarithm of a negative number.
+// arcsh of x below -2^15 is -arcsh(-x): there ln(x + √(x² + 1)) has lost more than half of
+// its significance to cancellation, and from about -2^31 on all of it.
 //
 // Evaluates the whole formula, which must end with the end mark (or a code 0 where it was cut),
 // and requires the formula to end right after the expression.

@@ -207,6 +207,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"-2^63 mod -1", 0}, ValueCase{"7 div -1", -7},
                       ValueCase{"2 ^ (-2^63)", 0}, ValueCase{"(-1) ^ (-2^63)", 1}));
 
+// ln(x + √(x² + 1)) as written, down to -2^15; below, -arcsh(-x). The formula's values there
+// would be -11.090385406304408 at -32769, -12.20607264521276 at -1e5, -21.36977956170192 at
+// -1e9 and ln 0 from about -4.3e9 on, against -11.090385406304415, -12.206072645555174,
+// -21.416413017506358 (the expected values come from an exact model of the extended steps).
+INSTANTIATE_TEST_SUITE_P(ArcshOfNegatives, FormulaValue,
+                         ::testing::Values(ValueCase{"arcsh(-2)", -1.4436354751788105},
+                                           ValueCase{"arcsh(-1000)", -7.600902709542023},
+                                           ValueCase{"arcsh(1000)", 7.600902709541989},
+                                           ValueCase{"arcsh(-10000)", -9.903487555043123},
+                                           ValueCase{"arcsh(-32768)", -11.090354889191957},
+                                           ValueCase{"arcsh(-32769)", -11.090385406304415},
+                                           ValueCase{"arcsh(-1e5)", -12.206072645555174},
+                                           ValueCase{"arcsh(-1e9)", -21.416413017506358},
+                                           ValueCase{"arcsh(-5e9)", -23.025850929940457}));
+
 // Foreign code may leave the x87 unit at 53 bits with its exceptions unmasked: the results
 // must keep their extended-precision bits and overflows must stay calculation errors.
 TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
