@@ -179,8 +179,9 @@ class Evaluator {
     [[gnu::noinline]] char ComparisonOperator() const;
     [[gnu::noinline]] char MultiplicativeOperator() const;
     [[gnu::noinline]] char LogicalOperator() const;
-    [[gnu::noinline]] double Multiply(char op, double left, double right);
-    [[gnu::noinline]] double Raise(double base, double exponent, bool& keepReading);
+    // The arithmetic operators: '+', '-', '*', '/', 'd' (div) and 'm' (mod).
+    [[gnu::noinline]] double Operate(char op, double left, double right);
+    [[gnu::noinline]] double Raise(double base, double exponent);
     [[gnu::noinline]] int FunctionIndex() const;
     [[gnu::noinline]] double Constant();
     [[gnu::noinline]] double Number();
@@ -194,7 +195,8 @@ class Evaluator {
     Lexer lexer_;
     ArgumentTable& arguments_;
     Real angleFactor_;
-    int depth_ = 0;  // enclosing brackets, argument lists and indexes
+    int depth_ = 0;                  // enclosing brackets, argument lists and indexes
+    bool readOnAfterError_ = false;  // the power operator's error corner, see Power
     std::int16_t code_ = kNoError;
     std::int16_t consumed_ = -1;
 };
@@ -257,7 +259,7 @@ double Evaluator::Additive() {
         lexer_.Next();
         const double right = Multiplicative();
         if (Failed()) return left;
-        left = Checked(plus ? static_cast<Real>(left) + right : static_cast<Real>(left) - right);
+        left = Operate(plus ? '+' : '-', left, right);
     }
 }
 
@@ -277,11 +279,13 @@ double Evaluator::Multiplicative() {
         lexer_.Next();
         const double right = Power();
         if (Failed()) return left;
-        left = Multiply(op, left, right);
+        left = Operate(op, left, right);
     }
 }
 
-double Evaluator::Multiply(char op, double left, double right) {
+double Evaluator::Operate(char op, double left, double right) {
+    if (op == '+') return Checked(static_cast<Real>(left) + right);
+    if (op == '-') return Checked(static_cast<Real>(left) - right);
     if (op == '*') return Checked(static_cast<Real>(left) * right);
     if (op == '/') {
         if (right == 0) {
@@ -311,16 +315,15 @@ double Evaluator::Power() {
         lexer_.Next();
         const double exponent = Signed();
         if (Failed()) return base;
-        bool keepReading = false;
-        base = Raise(base, exponent, keepReading);
+        base = Raise(base, exponent);
         // After a non-integral power of a base <= 0 the loop still reads on: a following
         // "^" starts the next operand, which gets as far as its leftmost factor.
-        if (Failed() && !keepReading) return base;
+        if (Failed() && !readOnAfterError_) return base;
     }
     return base;
 }
 
-double Evaluator::Raise(double b, double y, bool& keepReading) {
+double Evaluator::Raise(double b, double y) {
     const std::optional<std::int64_t> rounded = RoundToWide(y);
     if (!rounded) {  // no 64-bit rounding for the integrality test
         Fail(kCalculationError);
@@ -328,7 +331,7 @@ double Evaluator::Raise(double b, double y, bool& keepReading) {
     }
     if (static_cast<Real>(*rounded) != y && b <= 0) {
         Fail(kCalculationError);
-        keepReading = true;
+        readOnAfterError_ = true;
         return b;
     }
     const std::int32_t n = static_cast<std::int32_t>(static_cast<std::uint32_t>(*rounded));
