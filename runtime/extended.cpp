@@ -2,14 +2,6 @@
 
 namespace vib {
 
-namespace {
-
-// Rounding control 00 (nearest) and the six exception mask bits.
-constexpr std::uint16_t RoundingMask = 0x0C00;
-constexpr std::uint16_t ExceptionMasks = 0x003F;
-
-}  // namespace
-
 std::uint16_t FpuControlWord() {
     std::uint16_t word = 0;
     asm volatile("fnstcw %0" : "=m"(word));
@@ -20,10 +12,13 @@ void SetFpuControlWord(std::uint16_t word) {
     asm volatile("fldcw %0" : : "m"(word));
 }
 
+void ClearFpuExceptions() {
+    asm volatile("fnclex");
+}
+
 bool EnsureExtendedPrecision() {
     const std::uint16_t word = FpuControlWord();
-    const std::uint16_t wanted = static_cast<std::uint16_t>(
-        (word & ~(FpuPrecisionMask | RoundingMask)) | FpuPrecisionExtended | ExceptionMasks);
+    const std::uint16_t wanted = ExtendedControlWord(word);
     if (word == wanted) return false;
     SetFpuControlWord(wanted);
     return true;

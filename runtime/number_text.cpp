@@ -197,13 +197,21 @@ std::string RealToText(double value) {
     return text;
 }
 
+bool FitsWide(long double value) {
+    constexpr long double Limit = 0x1p63L;
+    return value >= -Limit && value < Limit;
+}
+
+std::optional<std::int64_t> RoundToWide(long double value) {
+    const long double rounded = RoundHalfEven(value);
+    if (!FitsWide(rounded)) return std::nullopt;
+    return static_cast<std::int64_t>(rounded);
+}
+
 std::int64_t RoundToInteger(long double value) {
     // NaN and magnitudes that do not fit give INT64_MIN, the "integer indefinite" the x87 unit
     // itself stores for them.
-    constexpr long double Limit = 0x1p63L;
-    const long double rounded = RoundHalfEven(value);
-    if (!(rounded >= -Limit && rounded < Limit)) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(rounded);
+    return RoundToWide(value).value_or(std::numeric_limits<std::int64_t>::min());
 }
 
 std::string LowerCaseAscii(std::string_view text) {

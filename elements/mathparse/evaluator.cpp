@@ -1,11 +1,12 @@
 #include "elements/mathparse/evaluator.hpp"
 
 #include <array>
-#include <cmath>
+#include <optional>
 
 #include "elements/mathparse/extended_math.hpp"
 #include "elements/mathparse/lexer.hpp"
 #include "runtime/data.hpp"
+#include "runtime/extended.hpp"
 #include "runtime/number_text.hpp"
 
 namespace vib {
@@ -87,19 +88,13 @@ constexpr Real kLnBase = 2.718281828459045L;
 bool IsFinite(Real x) {
     return x - x == 0;
 }  // false for infinities and NaN
-bool FitsWide(Real x) {
-    return extended::Abs(x) < extended::kTwoPow63;
-}
 
-// Rounds to the nearest 64-bit integer, ties to even; callers have checked FitsWide.
-std::int64_t Round64(Real x) {
-    return RoundToInteger(x);
-}
-
-// Truncation toward zero; values of 2^63 and more are integers already.
+// Truncation toward zero that keeps the sign of a zero, as rounding to an integral real does:
+// frac(-0) is then -0 - (-0) = +0, like frac of every other integral value.
 Real TruncateReal(Real q) {
-    if (!FitsWide(q)) return q;
-    return static_cast<Real>(static_cast<std::int64_t>(q));
+    if (!FitsWide(q)) return q;  // beyond the 64-bit range every extended value is integral
+    const Real whole = static_cast<Real>(static_cast<std::int64_t>(q));
+    return whole == 0 && __builtin_signbit(q) ? -whole : whole;
 }
 
 // ln as the system defines it: log2(x) / log2(2.718281828459045).
@@ -107,13 +102,23 @@ Real Ln(Real x) {
     return extended::Log2(x) / extended::Log2(kLnBase);
 }
 
+// Below this arcsh takes its value from the positive side, -arcsh(-x). For negative x the sum
+// x + √(x² + 1) cancels: the root is known to about |x|·2^-63, so below -2^15 less than half
+// of the sum's 64 bits are right, below -2^31 none, and from -2^32 on the sum is 0 (ln 0).
+// Above, the formula holds as written, its results right to ten digits or more.
+constexpr Real kArcshMirrorBelow = -0x1p15L;
+
+// The recursion is the one thing in a calculation whose stack grows with the formula: every
+// nested bracket, argument or index costs one pass through the grammar levels below. Work
+// that follows a nested evaluation is kept out of line ([[gnu::noinline]]), so that the
+// frames that stay on the stack while the inner levels run hold little more than a value.
 class Evaluator {
   public:
     Evaluator(std::string_view formula, ArgumentTable& arguments, double angleFactor)
         : lexer_(formula), arguments_(arguments), angleFactor_(angleFactor) {}
 
     Evaluation Run() {
-        extended::PrecisionScope precision;
+        ExtendedPrecisionScope precision;
         lexer_.Restart();
         lexer_.Next();
         const double value = Comparison();
@@ -150,10 +155,11 @@ class Evaluator {
     }
 
     // Text of the current token is one of the operator words (identifiers come lower-cased).
-    bool IsWord(std::string_view word) const {
+    bool IsWord(const char* word) const {
         return lexer_.Kind() == TokenKind::Identifier && lexer_.Text() == word;
     }
 
+    // The grammar levels, loosest first.
     double Comparison();
     double Additive();
     double Multiplicative();
@@ -161,50 +167,64 @@ class Evaluator {
     double Signed();
     double Logical();
     double Factor();
+    // A comparison inside brackets, an argument list or an index: one level deeper.
+    double Nested();
 
-    double Raise(double base, double exponent, bool& keepReading);
     double ArgumentReference();
-    double PlainArgument(int k);
     double CallForm(int k);
     double IndexedForm(int k);
     double FunctionCall(Function f);
+
+    // Out of line: see the class comment.
+    [[gnu::noinline]] char ComparisonOperator() const;
+    [[gnu::noinline]] char MultiplicativeOperator() const;
+    [[gnu::noinline]] char LogicalOperator() const;
+    // The arithmetic operators: '+', '-', '*', '/', 'd' (div) and 'm' (mod).
+    [[gnu::noinline]] double Operate(char op, double left, double right);
+    [[gnu::noinline]] double Raise(double base, double exponent);
+    [[gnu::noinline]] int FunctionIndex() const;
+    [[gnu::noinline]] double Constant();
+    [[gnu::noinline]] double Number();
+    [[gnu::noinline]] double PlainArgument(int k);
+    [[gnu::noinline]] double QueryArgument(int k, double x);
+    [[gnu::noinline]] double ReadArray(int k, double i);
+    [[gnu::noinline]] double ReadMatrix(const MatrixValue& matrix, double i, double j);
+    [[gnu::noinline]] double Apply(Function f, double x, double y);
     bool Compute(Function f, Real x, Real y, Real& result);
 
     Lexer lexer_;
     ArgumentTable& arguments_;
     Real angleFactor_;
-    int depth_ = 0;
+    int depth_ = 0;                  // enclosing brackets, argument lists and indexes
+    bool readOnAfterError_ = false;  // the power operator's error corner, see Power
     std::int16_t code_ = kNoError;
     std::int16_t consumed_ = -1;
 };
 
-class NestingGuard {
-  public:
-    explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
-    ~NestingGuard() { --depth_; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-
-  private:
-    int& depth_;
-};
-
-double Evaluator::Comparison() {
-    NestingGuard nesting(depth_);
-    if (depth_ > kMaxNesting + 1) {  // the outermost expression is not nested
+double Evaluator::Nested() {
+    if (depth_ == kMaxNesting) {
         Fail(kSyntaxError);
         return 0.0;
     }
+    ++depth_;
+    const double value = Comparison();
+    --depth_;
+    return value;
+}
+
+char Evaluator::ComparisonOperator() const {
+    for (char op : {'<', '>', '=', '{', '}'}) {
+        if (lexer_.Is(op)) return op;
+    }
+    return 0;
+}
+
+double Evaluator::Comparison() {
     double left = Additive();
-    if (Failed()) return left;
     for (;;) {
-        char op;
-        if (lexer_.Is('<') || lexer_.Is('>') || lexer_.Is('=') || lexer_.Is('{') ||
-            lexer_.Is('}')) {
-            op = lexer_.Text()[0];
-        } else {
-            return left;
-        }
+        if (Failed()) return left;
+        const char op = ComparisonOperator();
+        if (op == 0) return left;
         lexer_.Next();
         const double right = Additive();
         if (Failed()) return left;
@@ -232,67 +252,60 @@ double Evaluator::Comparison() {
 
 double Evaluator::Additive() {
     double left = Multiplicative();
-    if (Failed()) return left;
-    while (lexer_.Is('+') || lexer_.Is('-')) {
+    for (;;) {
+        if (Failed()) return left;
         const bool plus = lexer_.Is('+');
+        if (!plus && !lexer_.Is('-')) return left;
         lexer_.Next();
         const double right = Multiplicative();
         if (Failed()) return left;
-        left = Checked(plus ? static_cast<Real>(left) + right : static_cast<Real>(left) - right);
-        if (Failed()) return left;
+        left = Operate(plus ? '+' : '-', left, right);
     }
-    return left;
+}
+
+char Evaluator::MultiplicativeOperator() const {
+    if (lexer_.Is('*') || lexer_.Is('/')) return lexer_.Text()[0];
+    if (IsWord("div")) return 'd';
+    if (IsWord("mod")) return 'm';
+    return 0;
 }
 
 double Evaluator::Multiplicative() {
     double left = Power();
-    if (Failed()) return left;
     for (;;) {
-        enum { Times, Divide, Div, Mod } op;
-        if (lexer_.Is('*')) {
-            op = Times;
-        } else if (lexer_.Is('/')) {
-            op = Divide;
-        } else if (IsWord("div")) {
-            op = Div;
-        } else if (IsWord("mod")) {
-            op = Mod;
-        } else {
-            return left;
-        }
+        if (Failed()) return left;
+        const char op = MultiplicativeOperator();
+        if (op == 0) return left;
         lexer_.Next();
         const double right = Power();
         if (Failed()) return left;
-        switch (op) {
-            case Times:
-                left = Checked(static_cast<Real>(left) * right);
-                break;
-            case Divide:
-                if (right == 0) {
-                    Fail(kCalculationError);
-                    return left;
-                }
-                left = Checked(static_cast<Real>(left) / right);
-                break;
-            default: {
-                // Operands of 2^63 or more have no 64-bit rounding: a calculation error.
-                if (!FitsWide(left) || !FitsWide(right)) {
-                    Fail(kCalculationError);
-                    return left;
-                }
-                const std::int64_t a = Round64(left);
-                const std::int64_t b = Round64(right);
-                if (b == 0) {
-                    Fail(kCalculationError);
-                    return left;
-                }
-                // |a| < 2^63, so a / -1 cannot overflow; both truncate toward zero.
-                left = Checked(static_cast<Real>(op == Div ? a / b : a % b));
-                break;
-            }
-        }
-        if (Failed()) return left;
+        left = Operate(op, left, right);
     }
+}
+
+double Evaluator::Operate(char op, double left, double right) {
+    if (op == '+') return Checked(static_cast<Real>(left) + right);
+    if (op == '-') return Checked(static_cast<Real>(left) - right);
+    if (op == '*') return Checked(static_cast<Real>(left) * right);
+    if (op == '/') {
+        if (right == 0) {
+            Fail(kCalculationError);
+            return left;
+        }
+        return Checked(static_cast<Real>(left) / right);
+    }
+    // div and mod: operands without a 64-bit rounding (2^63 or more, or below -2^63) are a
+    // calculation error.
+    const std::optional<std::int64_t> a = RoundToWide(left);
+    const std::optional<std::int64_t> b = RoundToWide(right);
+    if (!a || !b || *b == 0) {
+        Fail(kCalculationError);
+        return left;
+    }
+    // Both truncate toward zero. Only -2^63 div -1 leaves the 64-bit range: its quotient
+    // 2^63 is exact as a real, and every remainder of a division by -1 is 0.
+    if (*b == -1) return op == 'd' ? -static_cast<Real>(*a) : 0.0;
+    return Checked(static_cast<Real>(op == 'd' ? *a / *b : *a % *b));
 }
 
 double Evaluator::Power() {
@@ -302,27 +315,26 @@ double Evaluator::Power() {
         lexer_.Next();
         const double exponent = Signed();
         if (Failed()) return base;
-        bool keepReading = false;
-        base = Raise(base, exponent, keepReading);
+        base = Raise(base, exponent);
         // After a non-integral power of a base <= 0 the loop still reads on: a following
         // "^" starts the next operand, which gets as far as its leftmost factor.
-        if (Failed() && !keepReading) return base;
+        if (Failed() && !readOnAfterError_) return base;
     }
     return base;
 }
 
-double Evaluator::Raise(double b, double y, bool& keepReading) {
-    if (!FitsWide(y)) {  // no 64-bit rounding for the integrality test
+double Evaluator::Raise(double b, double y) {
+    const std::optional<std::int64_t> rounded = RoundToWide(y);
+    if (!rounded) {  // no 64-bit rounding for the integrality test
         Fail(kCalculationError);
         return b;
     }
-    const std::int64_t rounded = Round64(y);
-    if (static_cast<Real>(rounded) != y && b <= 0) {
+    if (static_cast<Real>(*rounded) != y && b <= 0) {
         Fail(kCalculationError);
-        keepReading = true;
+        readOnAfterError_ = true;
         return b;
     }
-    const std::int32_t n = static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+    const std::int32_t n = static_cast<std::int32_t>(static_cast<std::uint32_t>(*rounded));
     if (n == y) {
         if (b == 0 && n < 0) {  // 1 / 0
             Fail(kCalculationError);
@@ -351,41 +363,36 @@ double Evaluator::Raise(double b, double y, bool& keepReading) {
         // An integral exponent beyond 32 bits: the power of |b| with the sign the parity gives.
         const Real magnitude =
             extended::ExpE(y * (extended::kLn2 * extended::Log2(-static_cast<Real>(b))));
-        return Checked((rounded & 1) != 0 ? -magnitude : magnitude);
+        return Checked((*rounded & 1) != 0 ? -magnitude : magnitude);
     }
     return Checked(extended::ExpE(y * (extended::kLn2 * extended::Log2(b))));
 }
 
 double Evaluator::Signed() {
-    bool negative = false;
-    if (lexer_.Is('-') || lexer_.Is('+')) {
-        negative = lexer_.Is('-');
-        lexer_.Next();
-    }
+    const bool negative = lexer_.Is('-');
+    if (negative || lexer_.Is('+')) lexer_.Next();
     const double value = Logical();
     return negative ? -value : value;
 }
 
+char Evaluator::LogicalOperator() const {
+    if (IsWord("and")) return '&';
+    if (IsWord("or")) return '|';
+    if (IsWord("xor")) return '^';
+    return 0;
+}
+
 double Evaluator::Logical() {
     double left = Factor();
-    if (Failed()) return left;
     for (;;) {
-        enum { And, Or, Xor } op;
-        if (IsWord("and")) {
-            op = And;
-        } else if (IsWord("or")) {
-            op = Or;
-        } else if (IsWord("xor")) {
-            op = Xor;
-        } else {
-            return left;
-        }
+        if (Failed()) return left;
+        const char op = LogicalOperator();
+        if (op == 0) return left;
         lexer_.Next();
         const double right = Factor();
         if (Failed()) return left;
         const bool a = left != 0, b = right != 0;
-        const bool result = op == And ? (a && b) : op == Or ? (a || b) : (a != b);
-        left = result ? 1.0 : 0.0;
+        left = (op == '&' ? a && b : op == '|' ? a || b : a != b) ? 1.0 : 0.0;
     }
 }
 
@@ -393,7 +400,7 @@ double Evaluator::Factor() {
     if (lexer_.Is('%')) return ArgumentReference();
     if (lexer_.Is('(')) {
         lexer_.Next();
-        const double value = Comparison();
+        const double value = Nested();
         if (Failed()) return value;
         if (!lexer_.Is(')')) {
             Fail(kSyntaxError);
@@ -402,36 +409,50 @@ double Evaluator::Factor() {
         lexer_.Next();
         return value;
     }
+    const int f = FunctionIndex();
+    if (f >= 0) return FunctionCall(kFunctions[static_cast<std::size_t>(f)].Id);
+    if (lexer_.Kind() == TokenKind::Identifier) return Constant();
+    return Number();
+}
+
+int Evaluator::FunctionIndex() const {
+    if (lexer_.Kind() != TokenKind::Identifier) return -1;
+    for (std::size_t i = 0; i < kFunctions.size(); ++i) {
+        if (kFunctions[i].Name == lexer_.Text()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// "pi" and "e"; any other identifier that names no function is a syntax error.
+double Evaluator::Constant() {
+    const std::string_view name = lexer_.Text();
+    if (name != "pi" && name != "e") {
+        Fail(kSyntaxError);
+        return 0.0;
+    }
+    const double value = name == "pi" ? kPiConstant : kEConstant;
+    lexer_.Next();
+    return value;
+}
+
+// A decimal or hex number; any other token cannot start a factor.
+double Evaluator::Number() {
+    double value = 0.0;
     switch (lexer_.Kind()) {
-        case TokenKind::Identifier: {
-            const std::string_view name = lexer_.Text();
-            if (name == "pi" || name == "e") {
-                const double value = name == "pi" ? kPiConstant : kEConstant;
-                lexer_.Next();
-                return value;
-            }
-            for (const FunctionName& f : kFunctions) {
-                if (f.Name == name) return FunctionCall(f.Id);
-            }
-            Fail(kSyntaxError);
-            return 0.0;
-        }
         case TokenKind::RealNumber:
-        case TokenKind::IntegerNumber: {
-            const double value = Checked(TextToReal(lexer_.Text()));
+        case TokenKind::IntegerNumber:
+            value = Checked(TextToReal(lexer_.Text()));
             if (Failed()) return value;
-            lexer_.Next();
-            return value;
-        }
-        case TokenKind::HexNumber: {
-            const double value = HexTextToInteger(lexer_.Text());
-            lexer_.Next();
-            return value;
-        }
+            break;
+        case TokenKind::HexNumber:
+            value = HexTextToInteger(lexer_.Text());
+            break;
         default:
             Fail(kSyntaxError);
             return 0.0;
     }
+    lexer_.Next();
+    return value;
 }
 
 double Evaluator::ArgumentReference() {
@@ -477,12 +498,16 @@ double Evaluator::PlainArgument(int k) {
 
 double Evaluator::CallForm(int k) {
     lexer_.Next();
-    const double x = Comparison();
+    const double x = Nested();
     if (Failed()) return x;
     if (!lexer_.Is(')')) {
         Fail(kSyntaxError);
         return x;
     }
+    return QueryArgument(k, x);
+}
+
+double Evaluator::QueryArgument(int k, double x) {
     TData record;
     MakeReal(record, x);
     QueryLink(record, arguments_.Links[static_cast<std::size_t>(k - 1)]);
@@ -497,48 +522,59 @@ double Evaluator::CallForm(int k) {
 }
 
 double Evaluator::IndexedForm(int k) {
-    const EventLink& link = arguments_.Links[static_cast<std::size_t>(k - 1)];
     lexer_.Next();
-    const double i = Comparison();
+    const double i = Nested();
     if (Failed()) return i;
+    if (!lexer_.Is(',')) return ReadArray(k, i);
+    const MatrixValue* matrix = PullMatrix(arguments_.Links[static_cast<std::size_t>(k - 1)]);
+    if (matrix == nullptr) {
+        Fail(kCalculationError);
+        return i;
+    }
+    lexer_.Next();
+    const double j = Nested();
+    if (Failed()) return j;
+    if (!lexer_.Is(']')) {
+        Fail(kSyntaxError);
+        return j;
+    }
+    return ReadMatrix(*matrix, i, j);
+}
+
+double Evaluator::ReadArray(int k, double i) {
+    const ArrayValue* array = PullArray(arguments_.Links[static_cast<std::size_t>(k - 1)]);
+    if (array == nullptr) {
+        Fail(kCalculationError);
+        return i;
+    }
+    if (!lexer_.Is(']')) {
+        Fail(kSyntaxError);
+        return i;
+    }
     TData cell;
-    if (!lexer_.Is(',')) {
-        const ArrayValue* array = PullArray(link);
-        if (array == nullptr) {
-            Fail(kCalculationError);
-            return i;
-        }
-        if (!lexer_.Is(']')) {
-            Fail(kSyntaxError);
-            return i;
-        }
-        if (!array->ReadIndex(RealData(i), cell)) {
-            Fail(kCalculationError);
-            return i;
-        }
-    } else {
-        const MatrixValue* matrix = PullMatrix(link);
-        if (matrix == nullptr) {
-            Fail(kCalculationError);
-            return i;
-        }
-        lexer_.Next();
-        const double j = Comparison();
-        if (Failed()) return j;
-        if (!lexer_.Is(']')) {
-            Fail(kSyntaxError);
-            return j;
-        }
-        if (!FitsWide(i) || !FitsWide(j)) {
-            Fail(kCalculationError);
-            return j;
-        }
-        matrix->ReadCell(static_cast<std::int32_t>(static_cast<std::uint64_t>(Round64(i))),
-                         static_cast<std::int32_t>(static_cast<std::uint64_t>(Round64(j))), cell);
-        if (IsNullValue(cell)) {
-            Fail(kCalculationError);
-            return j;
-        }
+    if (!array->ReadIndex(RealData(i), cell)) {
+        Fail(kCalculationError);
+        return i;
+    }
+    const double value = Checked(AsReal(cell));
+    if (Failed()) return value;
+    lexer_.Next();
+    return value;
+}
+
+double Evaluator::ReadMatrix(const MatrixValue& matrix, double i, double j) {
+    const std::optional<std::int64_t> row = RoundToWide(i);
+    const std::optional<std::int64_t> column = RoundToWide(j);
+    if (!row || !column) {
+        Fail(kCalculationError);
+        return j;
+    }
+    TData cell;
+    matrix.ReadCell(static_cast<std::int32_t>(static_cast<std::uint64_t>(*row)),
+                    static_cast<std::int32_t>(static_cast<std::uint64_t>(*column)), cell);
+    if (IsNullValue(cell)) {
+        Fail(kCalculationError);
+        return j;
     }
     const double value = Checked(AsReal(cell));
     if (Failed()) return value;
@@ -553,7 +589,7 @@ double Evaluator::FunctionCall(Function f) {
         return 0.0;
     }
     lexer_.Next();
-    const double x = Comparison();
+    const double x = Nested();
     if (Failed()) return x;
     double y = 1.0;  // second argument, or the step of round, frac and trunc
     switch (f) {
@@ -564,7 +600,7 @@ double Evaluator::FunctionCall(Function f) {
                 return x;
             }
             lexer_.Next();
-            y = Comparison();
+            y = Nested();
             if (Failed()) return y;
             break;
         case Function::Round:
@@ -572,26 +608,28 @@ double Evaluator::FunctionCall(Function f) {
         case Function::Trunc:
             if (lexer_.Is(',')) {
                 lexer_.Next();
-                y = Comparison();
+                y = Nested();
                 if (Failed()) return y;
             }
             break;
         case Function::Min:
-        case Function::Max: {
-            double best = x;
+        case Function::Max:
+            y = x;  // the best so far
             while (lexer_.Is(',')) {
                 lexer_.Next();
-                const double next = Comparison();
+                const double next = Nested();
                 if (Failed()) return next;
-                if (f == Function::Min ? next < best : next > best) best = next;
+                if (f == Function::Min ? next < y : next > y) y = next;
             }
-            y = best;
             break;
-        }
         default:
             break;
     }
-    // The domain check and the computation come before the ")" check.
+    return Apply(f, x, y);
+}
+
+// The domain check and the computation come before the ")" check.
+double Evaluator::Apply(Function f, double x, double y) {
     Real result = 0;
     if (!Compute(f, x, y, result)) {
         Fail(kCalculationError);
@@ -619,8 +657,7 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
         case Function::Sin:
         case Function::Tg:
         case Function::Ctg: {
-            // Beyond 2^63 no reduction gives a meaningful angle.
-            if (!FitsWide(t)) return false;
+            if (!InReductionRange(t)) return false;
             Real s, c;
             SinCos(t, s, c);
             if (f == Function::Cos) result = c;
@@ -675,9 +712,7 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
             result = Ln(x + extended::Sqrt(x * x - 1));
             return true;
         case Function::Arcsh:
-            // For negative x the textbook form cancels to ln(0) once x^2 + 1 rounds to x^2;
-            // the function is odd, so the negative side mirrors the positive one.
-            if (x < 0) {
+            if (x < kArcshMirrorBelow) {
                 result = -Ln(-x + extended::Sqrt(x * x + 1));
             } else {
                 result = Ln(x + extended::Sqrt(x * x + 1));
@@ -730,11 +765,14 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
                 return true;
             }
             // No 64-bit integer for the quotient: a calculation error rather than a made-up one.
-            if (!FitsWide(q)) return false;
-            const Real whole = f == Function::Round
-                                   ? static_cast<Real>(Round64(q))
-                                   : static_cast<Real>(static_cast<std::int64_t>(q));
-            result = static_cast<double>(whole * y);
+            if (f == Function::Round) {
+                const std::optional<std::int64_t> whole = RoundToWide(q);
+                if (!whole) return false;
+                result = static_cast<double>(static_cast<Real>(*whole) * y);
+            } else {
+                if (!FitsWide(q)) return false;
+                result = static_cast<double>(static_cast<Real>(static_cast<std::int64_t>(q)) * y);
+            }
             return true;
         }
         case Function::Min:

@@ -17,9 +17,10 @@ inline constexpr std::int16_t kCalculationError = 1;
 // Text of the Null value by which a failed evaluator marks its Value.
 inline constexpr std::string_view kErrorMarkerText = "MathParse Exception";
 
-// Brackets, calls and argument forms nested deeper than this are a syntax error, so that
-// no formula can exhaust the stack.
-inline constexpr int kMaxNesting = 256;
+// Brackets, argument lists and indexes nested deeper than this are a syntax error, so that
+// no formula can exhaust the stack. Every program that links the evaluator gets a stack to
+// fit (elements/mathparse/CMakeLists.txt); the tests measure what one level costs.
+inline constexpr int kMaxNesting = 5000;
 
 // Longest formula the 16-bit position can count; the element cuts longer ones (see MathParse).
 inline constexpr std::size_t kMaxFormulaLength = 32766;
@@ -48,11 +49,15 @@ struct Evaluation {
 //    their limit, so th(400) = 1 and th(-400) = -1;
 //  - 0 to a negative power, log with base 1, round/frac/trunc with step 0, and cth of an x so
 //    small that e^(2x) rounds to 1 («cth(1e-30)»): each divides by 0;
-//  - operands of div and mod, the quotient of round and trunc, the exponent's integrality test,
-//    matrix indices and trigonometric arguments (x times the angle factor) of 2^63 or more in
-//    magnitude: they have no 64-bit integer, or no meaningful angle.
+//  - operands of div and mod, the quotient of round and trunc, the exponent's integrality test
+//    and matrix indices whose rounding (or truncation) lies beyond the 64-bit integers, that
+//    is from 2^63 up or below -2^63 (-2^63 itself is fine), and trigonometric arguments
+//    (x times the angle factor) of 2^63 or more in magnitude: they have no 64-bit integer, or
+//    no meaningful angle.
 // A negative base with an integral exponent beyond 32 bits is computed as |b|^y with the sign
 // the exponent's parity gives, rather than failing on the logarithm of a negative number.
+// arcsh of x below -2^15 is -arcsh(-x): there ln(x + √(x² + 1)) has lost more than half of
+// its significance to cancellation, and from about -2^31 on all of it.
 //
 // Evaluates the whole formula, which must end with the end mark (or a code 0 where it was cut),
 // and requires the formula to end right after the expression.

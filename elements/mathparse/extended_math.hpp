@@ -10,7 +10,8 @@
 //
 // Range: the trigonometric functions reduce the argument with a four-piece pi/2 that is
 // exact for |x| < 2^37 and stays deterministic (if less accurate) up to 2^63; callers must
-// refuse |x| >= 2^63. Log2 needs x > 0, finite. ExpE saturates to infinity or zero.
+// refuse what InReductionRange refuses. Log2 needs x > 0, finite. ExpE saturates to infinity
+// or zero.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,11 @@ inline Real Abs(Real x) {
     return x < 0 ? -x : x;
 }
 
+// Whether SinCos gives x a meaningful angle: |x| < 2^63.
+inline bool InReductionRange(Real x) {
+    return Abs(x) < kTwoPow63;
+}
+
 inline Real Sqrt(Real x) {
 #if defined(__i386__) || defined(__x86_64__)
     __asm__("fsqrt" : "+t"(x));
@@ -39,33 +45,6 @@ inline Real Sqrt(Real x) {
 #error "the evaluator needs the x87 unit"
 #endif
 }
-
-// Keeps the x87 unit at 64-bit precision, round-to-nearest and all exceptions masked while a
-// calculation runs: some Windows start-up code leaves it at 53 bits, which would change every
-// extended step, and foreign code may unmask exceptions, which would turn an overflow that the
-// evaluator reports as an error into a crash. The caller's setting comes back afterwards,
-// without the exception flags the calculation raised (they would trap at once if unmasked).
-class PrecisionScope {
-  public:
-    PrecisionScope() {
-        __asm__ volatile("fnstcw %0" : "=m"(saved_));
-        std::uint16_t wanted = static_cast<std::uint16_t>((saved_ & ~0x0F00u) | 0x033Fu);
-        if (wanted != saved_) __asm__ volatile("fldcw %0" : : "m"(wanted));
-    }
-    ~PrecisionScope() {
-        std::uint16_t now;
-        __asm__ volatile("fnstcw %0" : "=m"(now));
-        if (now != saved_) {
-            __asm__ volatile("fnclex");
-            __asm__ volatile("fldcw %0" : : "m"(saved_));
-        }
-    }
-    PrecisionScope(const PrecisionScope&) = delete;
-    PrecisionScope& operator=(const PrecisionScope&) = delete;
-
-  private:
-    std::uint16_t saved_ = 0;
-};
 
 // 2^n as an exact extended value; zero below the normal range, infinity above.
 inline Real PowerOfTwo(std::int32_t n) {
@@ -132,6 +111,13 @@ inline Real ReduceHalfPi(Real x, int& quadrant) {
 }
 
 inline void SinCos(Real x, Real& s, Real& c) {
+    // Exact at zero, which also keeps the sign of -0: the reduction and the series below
+    // would turn it into +0 (-0 - 0 is +0).
+    if (x == 0) {
+        s = x;
+        c = 1.0L;
+        return;
+    }
     int q = 0;
     const Real r = ReduceHalfPi(x, q);
     const Real sr = detail::SinSeries(r);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "elements/mathparse/evaluator.hpp"
 #include "elements/mathparse/lexer.hpp"
@@ -20,10 +21,6 @@ constexpr std::array<std::string_view, 2> kErrorTexts = {
 };
 
 constexpr double kDegree = 0.017453292519943295;  // the extended pi / 180, rounded to double
-
-bool FitsWide(double x) {
-    return x > -9223372036854775808.0 && x < 9223372036854775808.0;
-}
 
 }  // namespace
 
@@ -77,9 +74,8 @@ void MathParse::Calculate(TData& data, std::uint16_t) {
     std::int32_t rounded = 0;
     if (outcome.Error == kNoError && !RealResult) {
         // An integer result must have a 64-bit rounding to take the low 32 bits of.
-        if (FitsWide(outcome.Value)) {
-            rounded = static_cast<std::int32_t>(
-                static_cast<std::uint64_t>(RoundToInteger(outcome.Value)));
+        if (const std::optional<std::int64_t> wide = RoundToWide(outcome.Value)) {
+            rounded = static_cast<std::int32_t>(static_cast<std::uint64_t>(*wide));
         } else {
             outcome.Error = kCalculationError;
         }
@@ -112,11 +108,8 @@ void MathParse::Value(TData& data, std::uint16_t) {
         MakeReal(data, current_);
     } else {
         // Only a DefaultValue can be out of range here; it gives 0 rather than a made-up number.
-        const std::int32_t rounded =
-            FitsWide(current_)
-                ? static_cast<std::int32_t>(static_cast<std::uint64_t>(RoundToInteger(current_)))
-                : 0;
-        MakeInteger(data, rounded);
+        const std::uint64_t wide = static_cast<std::uint64_t>(RoundToWide(current_).value_or(0));
+        MakeInteger(data, static_cast<std::int32_t>(wide));
     }
 }
 

@@ -132,6 +132,15 @@ class Eval(unittest.TestCase):
                 self.assertEqual((got_code, got_out), (code, out), got_err)
                 self.assertIn(err, got_err)
 
+    def test_deepest_nesting(self):
+        # 5000 levels fit the program's stack; the next one is refused where it begins.
+        self.assertEqual(run("eval", "(" * 5000 + "1" + ")" * 5000), (0, "1\n", ""))
+        if SMOKE:
+            return
+        code, out, err = run("eval", "sqrt(" * 5001 + "4" + ")" * 5001)
+        self.assertEqual((code, out), (2, ""), err)
+        self.assertIn("syntax error at position 25006", err)
+
 
 @unittest.skipIf(SMOKE, "slow starts")
 class Usage(unittest.TestCase):

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "elements/mathparse/math_parse.hpp"
+#include "runtime/extended.hpp"
 
 namespace vib {
 namespace {
@@ -165,11 +166,66 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"max(1, 5, 3)", 5}, ValueCase{"min(2, -0.5, (1))", -0.5},
         ValueCase{"sqrt(sqr(3) + sqr(4))", 5}));
 
+// The sign of a zero shows where a formula goes on to atan: atan(-0, -1) is -pi, atan(0, -1)
+// is pi. Functions keep it where their extended steps do, and the results that come from an
+// integer (trunc, round, div, mod) or from a difference of equal values are +0.
+INSTANTIATE_TEST_SUITE_P(
+    SignOfZero, FormulaValue,
+    ::testing::Values(
+        ValueCase{"sin(-0)", -0.0}, ValueCase{"sin(-0)", -0.0, 0, true}, ValueCase{"tg(-0)", -0.0},
+        ValueCase{"atan(sin(-0), -1)", -kPi}, ValueCase{"atan(sin(-0), -1)", -180, 0, true},
+        ValueCase{"atan(tg(-0), -1)", -kPi}, ValueCase{"atan(sin(0), -1)", kPi},
+        ValueCase{"cos(-0)", 1}, ValueCase{"arcsin(-0)", -0.0}, ValueCase{"arctg(-0)", -0.0},
+        ValueCase{"arctg(-0)", -0.0, 0, true}, ValueCase{"arcctg(-0)", kPi / 2},
+        ValueCase{"atan(-0, -0)", -kPi}, ValueCase{"atan(-0, 0)", -0.0},
+        ValueCase{"sqrt(-0)", -0.0}, ValueCase{"abs(-0)", -0.0}, ValueCase{"sign(-0)", -0.0},
+        // (E - 1/E) / 2 and (E - 1) / (E + 1) with E = 1, ln(1): differences of equal values.
+        ValueCase{"sh(-0)", 0.0}, ValueCase{"th(-0)", 0.0}, ValueCase{"arcsh(-0)", 0.0},
+        ValueCase{"arcth(-0)", 0.0},
+        // An integer 0 times the step; frac(-0) is -0 minus its own truncation, like frac(-3).
+        ValueCase{"trunc(-0)", 0.0}, ValueCase{"trunc(-0.5)", 0.0}, ValueCase{"round(-0.4)", 0.0},
+        ValueCase{"round(0.3, -1)", -0.0}, ValueCase{"frac(-0)", 0.0}, ValueCase{"frac(-3)", 0.0},
+        ValueCase{"frac(-0.5)", -0.5}, ValueCase{"-1 div 2", 0.0}, ValueCase{"-4 mod 2", 0.0},
+        ValueCase{"-0 * 5", -0.0}, ValueCase{"0 / (-5)", -0.0}, ValueCase{"-0 + 0", 0.0},
+        ValueCase{"-0 - 0", -0.0}, ValueCase{"(-0)^3", -0.0}, ValueCase{"(-0)^2", 0.0},
+        ValueCase{"min(-0, 0)", -0.0}, ValueCase{"max(0, -0)", 0.0}));
+
+// -2^63 is (-2)^63 here (a sign binds tighter than "^"): the one value at the edge of the
+// 64-bit integers that has a 64-bit integer of its own.
+constexpr double kMinWide = -0x1p63;
+
+INSTANTIATE_TEST_SUITE_P(
+    WideBoundary, FormulaValue,
+    ::testing::Values(ValueCase{"trunc(-2^63)", kMinWide}, ValueCase{"trunc(-(2^64), 2)", -0x1p64},
+                      ValueCase{"trunc(-2^63 * 3, 3)", 3 * kMinWide},
+                      ValueCase{"trunc(2^63 - 1024)", 0x1p63 - 1024},
+                      ValueCase{"round(-2^63)", kMinWide},
+                      ValueCase{"round(-(2^62), 0.5)", -0x1p62}, ValueCase{"frac(-2^63)", 0.0},
+                      ValueCase{"-2^63 div 1", kMinWide},
+                      ValueCase{"-2^63 div 10", -922337203685477580.0},
+                      ValueCase{"-2^63 mod 10", -8}, ValueCase{"-2^63 div -1", 0x1p63},
+                      ValueCase{"-2^63 mod -1", 0}, ValueCase{"7 div -1", -7},
+                      ValueCase{"2 ^ (-2^63)", 0}, ValueCase{"(-1) ^ (-2^63)", 1}));
+
+// ln(x + √(x² + 1)) as written, down to -2^15; below, -arcsh(-x). The formula's values there
+// would be -11.090385406304408 at -32769, -12.20607264521276 at -1e5, -21.36977956170192 at
+// -1e9 and ln 0 from about -4.3e9 on, against -11.090385406304415, -12.206072645555174,
+// -21.416413017506358 (the expected values come from an exact model of the extended steps).
+INSTANTIATE_TEST_SUITE_P(ArcshOfNegatives, FormulaValue,
+                         ::testing::Values(ValueCase{"arcsh(-2)", -1.4436354751788105},
+                                           ValueCase{"arcsh(-1000)", -7.600902709542023},
+                                           ValueCase{"arcsh(1000)", 7.600902709541989},
+                                           ValueCase{"arcsh(-10000)", -9.903487555043123},
+                                           ValueCase{"arcsh(-32768)", -11.090354889191957},
+                                           ValueCase{"arcsh(-32769)", -11.090385406304415},
+                                           ValueCase{"arcsh(-1e5)", -12.206072645555174},
+                                           ValueCase{"arcsh(-1e9)", -21.416413017506358},
+                                           ValueCase{"arcsh(-5e9)", -23.025850929940457}));
+
 // Foreign code may leave the x87 unit at 53 bits with its exceptions unmasked: the results
 // must keep their extended-precision bits and overflows must stay calculation errors.
 TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
-    std::uint16_t saved;
-    __asm__ volatile("fnstcw %0" : "=m"(saved));
+    const std::uint16_t saved = FpuControlWord();
     const std::uint16_t hostile = 0x0240;  // 53-bit precision, every exception unmasked
     struct Case {
         const char* formula;
@@ -183,11 +239,11 @@ TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
         a.value = cases[i].a;
         b.value = cases[i].b;
         TData data;
-        __asm__ volatile("fldcw %0" : : "m"(hostile));
+        SetFpuControlWord(hostile);
         element.Calculate(data, 0);
-        __asm__ volatile("fnstcw %0" : "=m"(after));
-        __asm__ volatile("fnclex");
-        __asm__ volatile("fldcw %0" : : "m"(saved));
+        after = FpuControlWord();
+        ClearFpuExceptions();
+        SetFpuControlWord(saved);
         EXPECT_EQ(after, hostile) << "the caller's setting must come back";
         values[i] = element.CurrentValue();
         codes[i] = element.ErrorCode();
@@ -264,7 +320,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"9223372036854775808 div 1", 1, 25}, ErrorCase{"1 mod 1e19", 1, 10},
         ErrorCase{"round(1e19)", 1, 11}, ErrorCase{"trunc(-1e19)", 1, 12},
         ErrorCase{"2 ^ 1e19", 1, 8}, ErrorCase{"sin(1e19)", 1, 9}, ErrorCase{"tg(-1e19)", 1, 9},
-        ErrorCase{"cos(-5e18 * 2)", 1, 14}));
+        ErrorCase{"cos(-5e18 * 2)", 1, 14}, ErrorCase{"sin(-2^63)", 1, 10},
+        // Just beyond the 64-bit integers: 2^63, and -2^63 - 2048, the next double below -2^63.
+        ErrorCase{"trunc(2^63)", 1, 11}, ErrorCase{"trunc(-2^64, 2)", 1, 15},
+        ErrorCase{"trunc(-2^63 - 2048)", 1, 19}, ErrorCase{"round(2^63)", 1, 11},
+        ErrorCase{"2^63 div 1", 1, 10}, ErrorCase{"(-2^63 - 2048) mod 3", 1, 20},
+        ErrorCase{"2 ^ (2^63)", 1, 10}));
 
 }  // namespace
 }  // namespace vib

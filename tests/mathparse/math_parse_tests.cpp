@@ -1,9 +1,13 @@
 // The MathParse element: arguments, caching, results, errors and their reporting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "elements/mathparse/evaluator.hpp"
 #include "elements/mathparse/math_parse.hpp"
 #include "runtime/cp1251.hpp"
 #include "runtime/number_text.hpp"
@@ -286,28 +290,31 @@ TEST_F(MathParseTest, IntegerResultsRoundTiesToEven) {
     m.Argument(1) = ValueOf(source);
     MpCatcher result;
     m.Result = MakeLink<&MpCatcher::Take>(result, 0);
-    for (double x : {2.5, 3.5, -2.5, 4294967296.0 + 7}) {
+    for (double x : {2.5, 3.5, -2.5, 4294967296.0 + 7, -0x1p63}) {
         source.answer = RealData(x);
         Calculate(m);
     }
-    ASSERT_EQ(result.got.size(), 4u);
+    ASSERT_EQ(result.got.size(), 5u);
     for (const TData& d : result.got)
         EXPECT_EQ(d.Kind, static_cast<std::uint8_t>(DataKind::Integer));
     EXPECT_EQ(result.got[0].IntValue, 2);
     EXPECT_EQ(result.got[1].IntValue, 4);
     EXPECT_EQ(result.got[2].IntValue, -2);
     EXPECT_EQ(result.got[3].IntValue, 7);  // the low 32 bits
+    EXPECT_EQ(result.got[4].IntValue, 0);  // of -2^63, the smallest 64-bit integer
     TData value;
     m.Value(value, 0);
     EXPECT_EQ(value.Kind, static_cast<std::uint8_t>(DataKind::Integer));
-    EXPECT_EQ(value.IntValue, 7);
+    EXPECT_EQ(value.IntValue, 0);
 
     // No 64-bit integer for the result: a calculation error after the whole formula.
-    source.answer = RealData(1e19);
-    Calculate(m);
-    EXPECT_EQ(m.ErrorCode(), 1);
-    EXPECT_EQ(m.Position(), 2);
-    EXPECT_EQ(result.got.size(), 4u);
+    for (double x : {1e19, 0x1p63, -0x1p63 - 2048}) {
+        source.answer = RealData(x);
+        Calculate(m);
+        EXPECT_EQ(m.ErrorCode(), 1) << x;
+        EXPECT_EQ(m.Position(), 2) << x;
+    }
+    EXPECT_EQ(result.got.size(), 5u);
     m.SetFormula("-%1\x01 garbage after the end mark");
     Calculate(m);
     EXPECT_EQ(m.ErrorCode(), 1);
@@ -566,7 +573,10 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexedCase{"%1[10]", 0, 1, 6}, IndexedCase{"%2[9, 1]", 0, 1, 8},
                       IndexedCase{"%3[1]", 0, 1, 5}, IndexedCase{"%3[1, 2]", 0, 1, 5},
                       IndexedCase{"%1[1, 2]", 0, 1, 5}, IndexedCase{"%1[1)", 0, 0, 5},
-                      IndexedCase{"%2[1, 2)", 0, 0, 8}, IndexedCase{"%2[1e19, 1]", 0, 1, 11}));
+                      IndexedCase{"%2[1, 2)", 0, 0, 8}, IndexedCase{"%2[1e19, 1]", 0, 1, 11},
+                      // The low 32 bits of -2^63 are 0; just below it there is no integer.
+                      IndexedCase{"%2[-2^63, 2]", 2, -1, 0},
+                      IndexedCase{"%2[1, -2^63 - 2048]", 0, 1, 19}));
 
 TEST_F(MathParseTest, IndexedFormsReadTheLinkEveryTime) {
     MpSquares squares;
@@ -582,41 +592,148 @@ TEST_F(MathParseTest, IndexedFormsReadTheLinkEveryTime) {
     EXPECT_EQ(squares.indexes[1].RealValue, 3);
 }
 
-struct DepthCase {
-    int levels;
-    int code;  // -1: evaluates to 1
-    int bracketsPosition;
-    int callsPosition;
+// --- Nesting --------------------------------------------------------------------------------
+
+// Argument sources for nested formulas: %1 is an array and %2 a matrix that give back an
+// index, %3 answers the call form with its own argument, and %4, read at the innermost level,
+// notes where on the stack it was called from.
+struct MpIdentityArray : ArrayValue {
+    bool ReadIndex(const TData& index, TData& result) const override {
+        MakeReal(result, AsReal(index));
+        return true;
+    }
 };
 
-class Nesting : public MathParseTest, public ::testing::WithParamInterface<DepthCase> {};
-
-TEST_P(Nesting, DeepNestingIsASyntaxErrorNotACrash) {
-    const DepthCase& c = GetParam();
-    MathParse brackets, calls;
-    Configure(brackets, std::string(c.levels, '(') + "1" + std::string(c.levels, ')'));
-    std::string nested;
-    for (int i = 0; i < c.levels; ++i) nested += "abs(";
-    nested += "1" + std::string(c.levels, ')');
-    Configure(calls, nested);
-    MpCatcher errors;
-    brackets.Error = MakeLink<&MpCatcher::Take>(errors, 0);
-    calls.Error = MakeLink<&MpCatcher::Take>(errors, 0);
-    Calculate(brackets);
-    Calculate(calls);
-    EXPECT_EQ(brackets.ErrorCode(), c.code);
-    EXPECT_EQ(calls.ErrorCode(), c.code);
-    if (c.code != -1) {
-        EXPECT_EQ(brackets.Position(), c.bracketsPosition);
-        EXPECT_EQ(calls.Position(), c.callsPosition);
+struct MpColumnMatrix : MatrixValue {
+    void ReadCell(std::int32_t, std::int32_t j, TData& result) const override {
+        MakeInteger(result, j);
     }
+};
+
+struct MpEcho : Element {
+    void Value(TData&, std::uint16_t) {}
+};
+
+struct MpStackProbe : Element {
+    std::uintptr_t frame = 0;
+    int reads = 0;
+    void Value(TData& data, std::uint16_t) {
+        frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        ++reads;
+        MakeReal(data, 1);
+    }
+};
+
+// One way of nesting a formula inside another.
+struct NestingKind {
+    const char* open;
+    const char* close;
+    // Characters of its own text that the innermost level has consumed when the nesting
+    // limit refuses its first nested expression.
+    int consumedAtRefusal;
+};
+
+void PrintTo(const NestingKind& k, std::ostream* os) {
+    *os << "\"" << k.open << "\"";
 }
 
-// 256 levels are allowed; the 257th fails at the token after its "(".
-INSTANTIATE_TEST_SUITE_P(Limit, Nesting,
-                         ::testing::Values(DepthCase{256, -1, 0, 0},
-                                           DepthCase{257, 0, 258, 257 * 4 + 1},
-                                           DepthCase{8000, 0, 258, 257 * 4 + 3}));
+class Nesting : public MathParseTest {
+  protected:
+    void SetUp() override {
+        MathParseTest::SetUp();
+        arrayHolder.array = &array;
+        matrixHolder.matrix = &matrix;
+        Configure(m, "", 4);
+        m.Argument(1) = MakeLink<&MpHolder::Value>(arrayHolder, 0);
+        m.Argument(2) = MakeLink<&MpHolder::Value>(matrixHolder, 0);
+        m.Argument(3) = MakeLink<&MpEcho::Value>(echo, 0);
+        m.Argument(4) = MakeLink<&MpStackProbe::Value>(probe, 0);
+        m.Error = MakeLink<&MpCatcher::Take>(errors, 0);
+    }
+
+    // `levels` levels of `kind` around "%4".
+    void Run(const NestingKind& kind, int levels) {
+        std::string formula;
+        for (int i = 0; i < levels; ++i) formula += kind.open;
+        formula += "%4";
+        for (int i = 0; i < levels; ++i) formula += kind.close;
+        ASSERT_LE(formula.size(), kMaxFormulaLength);
+        m.SetFormula(formula);
+        probe.reads = 0;
+        Calculate(m);
+    }
+
+    MpIdentityArray array;
+    MpColumnMatrix matrix;
+    MpHolder arrayHolder, matrixHolder;
+    MpEcho echo;
+    MpStackProbe probe;
+    MpCatcher errors;
+    MathParse m;
+};
+
+class NestingLimit : public Nesting, public ::testing::WithParamInterface<NestingKind> {};
+
+TEST_P(NestingLimit, DeepestLevelPassesAndTheNextIsASyntaxError) {
+    const NestingKind& kind = GetParam();
+    Run(kind, kMaxNesting);
+    EXPECT_EQ(m.ErrorCode(), -1) << "code at " << m.Position();
+    EXPECT_EQ(probe.reads, 1);
+
+    // Refused where the level beyond the limit begins, before anything inside it is read.
+    const int expected =
+        static_cast<int>(std::string_view(kind.open).size()) * kMaxNesting + kind.consumedAtRefusal;
+    Run(kind, kMaxNesting + 1);
+    EXPECT_EQ(m.ErrorCode(), 0);
+    EXPECT_EQ(m.Position(), expected);
+    EXPECT_EQ(probe.reads, 0);
+    ASSERT_EQ(errors.got.size(), 1u);
+    EXPECT_EQ(errors.got[0].IntValue, 0);
+}
+
+// Every way of nesting whose deepest level fits in a formula of the longest countable length.
+INSTANTIATE_TEST_SUITE_P(Kinds, NestingLimit,
+                         ::testing::Values(NestingKind{"(", ")", 2}, NestingKind{"-(", ")", 3},
+                                           NestingKind{"sqrt(", ")", 6},
+                                           NestingKind{"abs(", ")", 5}, NestingKind{"%3(", ")", 4},
+                                           NestingKind{"%1[", "]", 4},
+                                           NestingKind{"%2[1,", "]", 4}));
+
+TEST_F(Nesting, FormulaOfTheLongestLengthStopsAtTheLimit) {
+    m.SetFormula(std::string(kMaxFormulaLength, '('));
+    Calculate(m);
+    EXPECT_EQ(m.ErrorCode(), 0);
+    EXPECT_EQ(m.Position(), kMaxNesting + 2);
+}
+
+// The stack that one level costs, measured from where the innermost level reads %4: the
+// deepest formula must take at most half of the stack the programs reserve, on every build.
+TEST_F(Nesting, DeepestFormulaTakesAtMostHalfTheReservedStack) {
+    const NestingKind kinds[] = {
+        {"(", ")", 0},        {"-(", ")", 0},         {"sqrt(", ")", 0},     {"atan(1, ", ")", 0},
+        {"atan(", ", 1)", 0}, {"max(1, 2, ", ")", 0}, {"round(1, ", ")", 0}, {"%3(", ")", 0},
+        {"%1[", "]", 0},      {"%2[1, ", "]", 0},     {"%2[", ", 1]", 0},    {"1 < -(", ")", 0},
+    };
+    Run(kinds[0], 0);
+    const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const std::uintptr_t base = top - probe.frame;
+    std::uintptr_t costliest = 0;
+    std::string figures;
+    for (const NestingKind& kind : kinds) {
+        Run(kind, 100);
+        const std::uintptr_t shallow = probe.frame;
+        Run(kind, 200);
+        ASSERT_EQ(m.ErrorCode(), -1) << kind.open;
+        const std::uintptr_t perLevel = (shallow - probe.frame) / 100;
+        figures += std::string(" \"") + kind.open + "\" " + std::to_string(perLevel);
+        costliest = std::max(costliest, perLevel);
+    }
+    RecordProperty("bytes_per_level", figures);
+    RecordProperty("bytes_below_the_test", std::to_string(base));
+    figures += "; below the test: " + std::to_string(base);
+    std::printf("stack per nesting level (bytes):%s\n", figures.c_str());
+    EXPECT_LE(base + costliest * (kMaxNesting + 1), VIBCONV_EVALUATOR_STACK / 2u) << figures;
+}
 
 TEST_F(MathParseTest, OverlongFormulaFailsAtTheLastCountablePosition) {
     MathParse fits, cut;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "runtime/extended.hpp"
@@ -301,6 +302,36 @@ INSTANTIATE_TEST_SUITE_P(
                       Rounding{-std::numeric_limits<long double>::infinity(), Indefinite},
                       Rounding{std::numeric_limits<long double>::quiet_NaN(), Indefinite}));
 
+// RoundToWide tells an INT64_MIN that is the answer from one that is not; FitsWide says
+// whether truncation toward zero has a 64-bit integer.
+struct WideCase {
+    long double value;
+    bool fits;
+    std::optional<std::int64_t> rounded;
+};
+
+class WideRange : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(WideRange, EdgesOfTheSixtyFourBitIntegers) {
+    const WideCase& c = GetParam();
+    EXPECT_EQ(FitsWide(c.value), c.fits) << static_cast<double>(c.value);
+    EXPECT_EQ(RoundToWide(c.value), c.rounded) << static_cast<double>(c.value);
+}
+
+constexpr std::int64_t kWideMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kWideMax = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WideRange,
+    ::testing::Values(WideCase{-0x1p63L, true, kWideMin},
+                      WideCase{-0x1p63L + 0.5L, true, kWideMin},  // a tie, to the even end
+                      WideCase{-0x1p63L - 1, false, std::nullopt},
+                      WideCase{0x1p63L - 1, true, kWideMax},
+                      WideCase{0x1p63L - 0.5L, true, std::nullopt},  // rounds up to 2^63
+                      WideCase{0x1p63L, false, std::nullopt}, WideCase{-0.0L, true, 0},
+                      WideCase{std::numeric_limits<long double>::quiet_NaN(), false,
+                               std::nullopt}));
+
 // --- LowerCaseAscii -----------------------------------------------------------------------
 
 TEST(LowerCaseAscii, LowersOnlyAsciiCapitals) {
@@ -375,14 +406,15 @@ class PrecisionControl : public ::testing::Test {
 TEST_F(PrecisionControl, ExtendedPrecisionIsSetBeforeMain) {
     EXPECT_EQ(control_word_at_start & FpuPrecisionMask, FpuPrecisionExtended)
         << std::hex << control_word_at_start;
-    EXPECT_EQ(control_word_at_start & 0x0C00, 0) << "rounding to nearest";
+    EXPECT_EQ(control_word_at_start & FpuRoundingMask, 0) << "rounding to nearest";
 }
 
 TEST_F(PrecisionControl, EnsureRestoresSixtyFourBits) {
     UseDoublePrecision();
     EXPECT_TRUE(EnsureExtendedPrecision());
     EXPECT_EQ(FpuControlWord() & FpuPrecisionMask, FpuPrecisionExtended);
-    EXPECT_EQ(FpuControlWord() & 0x0C3F, 0x003F) << "nearest, exceptions masked";
+    EXPECT_EQ(FpuControlWord() & (FpuRoundingMask | FpuExceptionMasks), FpuExceptionMasks)
+        << "nearest, exceptions masked";
     EXPECT_TRUE(ExtendedStepsKeepSixtyFourBits());
     EXPECT_FALSE(EnsureExtendedPrecision());
 }
@@ -392,6 +424,28 @@ TEST_F(PrecisionControl, EnsureResetsRoundingAndMasks) {
     SetFpuControlWord(static_cast<std::uint16_t>((saved_ | 0x0C00) & ~0x0004));
     EXPECT_TRUE(EnsureExtendedPrecision());
     EXPECT_EQ(FpuControlWord(), static_cast<std::uint16_t>((saved_ & ~0x0C00) | 0x033F));
+}
+
+// A calculation holds the unit at the extended word and hands the caller's own word back,
+// with no exception flag left that the caller's unmasked exceptions would trap on.
+TEST_F(PrecisionControl, ScopeHandsTheCallersWordBackClean) {
+    const std::uint16_t hostile = 0x0240;  // 53 bits, every exception unmasked
+    ClearFpuExceptions();                  // flags left by earlier steps would trap at once
+    SetFpuControlWord(hostile);
+    std::uint16_t inside = 0;
+    {
+        ExtendedPrecisionScope scope;
+        inside = FpuControlWord();
+        volatile long double huge = 0x1p16000L;
+        huge = huge * huge;  // overflow: raises a flag, masked here
+    }
+    std::uint16_t status = 0;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    const std::uint16_t after = FpuControlWord();
+    SetFpuControlWord(saved_);
+    EXPECT_EQ(inside, 0x037F);
+    EXPECT_EQ(after, hostile);
+    EXPECT_EQ(status & FpuExceptionMasks, 0) << std::hex << status;
 }
 
 TEST_F(PrecisionControl, ConversionsDoNotDependOnTheCallerSettingIt) {
