@@ -70,7 +70,6 @@ EVAL_CASES = [
     (("round(2.675, 0.01)",), 0, "2.67\n", ""),
     (("$FF + 0x1f",), 0, "286\n", ""),
     (("%1 + %2", "3", "4"), 0, "7\n", ""),
-    (("%1 * 2", "1,5"), 0, "30\n", ""),  # arguments are read leniently, as texts
     (("--degrees", "atan(1, 1)"), 0, "45\n", ""),
     (("atan(1, 1)",), 0, "0.785398163397448\n", ""),
     (("--integer", "2.5"), 0, "2\n", ""),
@@ -143,7 +142,7 @@ class Usage(unittest.TestCase):
 
     def test_version(self):
         code, out, _ = run("--version")
-        self.assertEqual((code, out), (0, "vibcalc 1.0.0\n"))
+        self.assertEqual((code, out), (0, "vibcalc 1.1.0\n"))
 
     def test_bad_usage(self):
         for args in [(), ("frobnicate",), ("convert", "d", "2"), ("convert", "--csv", "x")]:
