@@ -179,7 +179,7 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
     frame.lgV1 = vLow + frame.decadesY;
     frame.decade = std::min(120.0, 960.0 / std::max(frame.decadesX, frame.decadesY));
     frame.left = 100;
-    frame.top = 60;
+    frame.top = 64;
     const double width = frame.Right() + 150;
     const double height = frame.Bottom() + 70;
 
@@ -205,9 +205,11 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
         "</style>\n";
     svg += "<rect x=\"0\" y=\"0\" width=\"" + Fixed(width) + "\" height=\"" + Fixed(height) +
            "\" fill=\"white\"/>\n";
-    svg += Text("title", frame.left, 30,
-                "Vibration nomograph: velocity " + ScaleLabel(velocityScale) + ", displacement " +
-                    ScaleLabel(scales.shown[0]) + ", acceleration " + ScaleLabel(scales.shown[2]));
+    svg += Text("title", frame.left, 24, "Vibration nomograph");
+    svg += Text("subtitle", frame.left, 44,
+                "velocity " + ScaleLabel(velocityScale) + ", displacement " +
+                    ScaleLabel(scales.shown[0]) + ", acceleration " + ScaleLabel(scales.shown[2]) +
+                    ", frequency " + fUnit);
     svg += "<rect class=\"frame\" x=\"" + Fixed(frame.left) + "\" y=\"" + Fixed(frame.top) +
            "\" width=\"" + Fixed(frame.Right() - frame.left) + "\" height=\"" +
            Fixed(frame.Bottom() - frame.top) + "\"/>\n";
@@ -259,12 +261,11 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
             const std::string text = RealToText(value) + " " + unit;
             svg += Line(cls, frame.X(x0), frame.Y(y0), frame.X(x1), frame.Y(y1),
                         " data-value=\"" + RealToText(value) + "\"");
-            // Label at the upper end, just inside the frame.
+            // Labels at the right-hand end, just inside the frame: displacement along the top
+            // and right edges, acceleration along the bottom and right, so they never meet.
             const bool rising = y1 > y0;
-            const double lx = rising ? x1 : x0, ly = rising ? y1 : y0;
-            const double px = frame.X(lx) + (rising ? -4 : 4), py = frame.Y(ly) + 12;
-            svg += Text(labelClass.c_str(), px, py, text,
-                        rising ? " text-anchor=\"end\"" : " text-anchor=\"start\"");
+            const double py = rising ? frame.Y(y1) + 12 : frame.Y(y1) - 4;
+            svg += Text(labelClass.c_str(), frame.X(x1) - 4, py, text, " text-anchor=\"end\"");
         }
     }
 

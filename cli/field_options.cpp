@@ -87,9 +87,9 @@ RequestOrError BuildRequest(std::string_view given, const FieldOptions& options)
     } else if (std::optional<Quantity> u = QuantityOfUnit(given)) {
         request.given = *u;
         givenUnit = ParseAmplitudeUnit(given, *u);
-        if (!options.unit.empty()) {
-            return {std::nullopt, "the given " + Quoted(given) + " is a unit, and so is --unit " +
-                                      Quoted(options.unit) + ": name one"};
+        if (!options.unit.empty() && ParseAmplitudeUnit(options.unit, *u) != givenUnit) {
+            return {std::nullopt, "the given " + Quoted(given) + " is a unit, and --unit " +
+                                      Quoted(options.unit) + " another one"};
         }
     } else {
         return {std::nullopt,
@@ -97,7 +97,7 @@ RequestOrError BuildRequest(std::string_view given, const FieldOptions& options)
                     ": use displacement, velocity or acceleration, or a unit such as mm/s"};
     }
 
-    if (!options.unit.empty()) {
+    if (!options.unit.empty() && givenUnit == nullptr) {
         givenUnit = ParseAmplitudeUnit(options.unit, request.given);
         if (givenUnit == nullptr) {
             return {std::nullopt, WrongUnit("--unit", options.unit, request.given)};

@@ -183,7 +183,7 @@ REFUSED_CASES = [
     (("convert", "v", "1", "1", "--show-form", "x"), "--show-form \"x\""),
     (("convert", "v", "1,5", "1", "-u", "mm/s"), "amplitude \"1,5\" is not a number"),
     (("convert", "v", "120dB", "1", "-u", "dB"), "amplitude \"120dB\" is not a number"),
-    (("convert", "mm/s", "1", "1", "-u", "mm/s"), "is a unit, and so is --unit"),
+    (("convert", "mm/s", "1", "1", "-u", "in/s"), "the given \"mm/s\" is a unit, and --unit \"in/s\" another one"),
     (("convert", "--csv", "--delimiter", ",", "--decimal-comma"), "--decimal-comma needs"),
     (("convert", "--csv", "--delimiter", "|"), "--delimiter \"|\""),
     (("convert", "v", "1", "1", "--bogus"), "--bogus"),
