@@ -12,6 +12,15 @@ bool Blank(std::string_view line) {
     return line.empty();
 }
 
+// Control bytes would break the output's lines in some readers: each becomes "?".
+std::string WithoutControlBytes(std::string_view text) {
+    std::string clean(text);
+    for (char& c : clean) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
+    }
+    return clean;
+}
+
 }  // namespace
 
 CsvConverter::CsvConverter(CsvSettings settings) : settings_(std::move(settings)) {
@@ -22,7 +31,8 @@ void CsvConverter::Fail(std::string_view echo, std::string_view why, std::string
     out.append(echo);
     out.append(4, delimiter_);
     out.append("error: ");
-    out.append(why);
+    // A message may quote the line's own bytes.
+    out.append(WithoutControlBytes(why));
     out.push_back('\n');
 }
 
@@ -57,12 +67,8 @@ bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string&
         settings_.delimiter = delimiter_;
     }
 
-    // The line comes back as it was, but for control bytes, which would break the output's lines
-    // in some readers.
-    std::string echo(line);
-    for (char& c : echo) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
-    }
+    // The line comes back as it was, but for control bytes.
+    const std::string echo = WithoutControlBytes(line);
 
     std::array<std::string_view, 3> fields;
     std::size_t count = 0;

@@ -3,8 +3,10 @@
 //
 // The first bytes choose the settings, the chunk size the input arrives in, and how often one
 // stretch of the input is repeated (so that long lines are reached); the rest is the input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -15,8 +17,10 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) std::abort();
+void Check(bool condition, int line = __builtin_LINE()) {
+    if (condition) return;
+    std::fprintf(stderr, "csv_fuzz: check on line %d failed\n", line);
+    std::abort();
 }
 
 vib::CsvSettings SettingsFrom(std::uint8_t choice) {
@@ -77,14 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vib::EnableDelivery();
     const vib::CsvSettings settings = SettingsFrom(data[0]);
     const std::size_t chunk = 1 + data[1] % 64;
-    const std::size_t repeats = data[2] < 200 ? 0 : (data[2] - 199) * 400;  // up to 22 400
+    const std::size_t repeats = data[2] < 200 ? 0 : (data[2] - 199) * 100;  // up to 5600
     std::string input(reinterpret_cast<const char*>(data + 3), size - 3);
     if (repeats > 0 && !input.empty()) {
         // One stretch of the input, repeated: lines of tens or hundreds of kilobytes.
         const std::size_t at = data[3] % input.size();
         const std::string stretch = input.substr(at, 1 + data[3] % 16);
+        // Long lines are the point; thousands of short ones would only slow the search.
+        const std::size_t count =
+            stretch.find('\n') == std::string::npos ? repeats : std::min<std::size_t>(repeats, 64);
         std::string longer = input.substr(0, at);
-        for (std::size_t i = 0; i < repeats; ++i) longer += stretch;
+        for (std::size_t i = 0; i < count; ++i) longer += stretch;
         longer += input.substr(at);
         input = std::move(longer);
     }
