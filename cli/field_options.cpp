@@ -134,6 +134,12 @@ RequestOrError BuildRequest(std::string_view given, const FieldOptions& options)
         bool ownForm = false;
         const std::string error = ParseShown(q, options.shown[static_cast<int>(q)], scale, ownForm);
         if (!error.empty()) return {std::nullopt, error};
+        if (q == request.given && scale.unit == nullptr && !ownForm) {
+            // The given quantity is shown as it was given, unless asked otherwise.
+            scale = {request.givenScale.unit ? request.givenScale.unit : &SiUnit(q),
+                     showForm.value_or(request.givenScale.form)};
+            continue;
+        }
         if (scale.unit == nullptr) scale.unit = &SiUnit(q);
         if (!ownForm) {
             // Levels are RMS unless said otherwise, as is usual for them.

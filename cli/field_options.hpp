@@ -27,7 +27,8 @@ struct RequestOrError {
     std::string error;  // one line naming the argument, when there is no request
 };
 
-// GIVEN names the quantity ("velocity", "v", "скорость") or a unit of it ("mm/s").
+// GIVEN names the quantity ("velocity", "v", "скорость") or a unit of it ("mm/s"). The given
+// quantity is shown in its given unit and form unless its own option says otherwise.
 RequestOrError BuildRequest(std::string_view given, const FieldOptions& options);
 
 // The parts of a request that do not depend on GIVEN, checked once before any input is read.

@@ -559,8 +559,10 @@ int Run(std::vector<std::string> args) {
         }
         std::optional<char> delimiter;
         if (!ReadSpreadsheetOptions(chartSheet, true, delimiter)) return Usage;
+        // --unit and --form describe the points; the axes follow -d, -v, -a and --show-form.
         FieldOptions scaleFields = chartFields;
         scaleFields.unit.clear();
+        scaleFields.form.clear();
         ChartSettings settings;
         settings.scales = *BuildRequest("velocity", scaleFields).request;
         for (auto [text, slot, name] :

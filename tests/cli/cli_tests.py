@@ -155,8 +155,7 @@ FIELD_CASES = [
      field(f"81.0284684435594 {MICRO}m peak-to-peak", "4.5 mm/s RMS", "0.10193579471238 g peak")),
     # The given quantity may be named by its unit.
     (("mm/s", "4.5", "1500", "-f", "RMS", "-F", "cpm", "-d", f"{MICRO}m pk-pk", "-a", "G"),
-     field(f"81.0284684435594 {MICRO}m peak-to-peak", "0.00636396103067893 m/s peak",
-           "0.10193579471238 g peak")),
+     field(f"81.0284684435594 {MICRO}m peak-to-peak", "4.5 mm/s RMS", "0.10193579471238 g peak")),
     (("v", "1", "50", "-u", "mm/s", "-f", "rms", "-v", "dB"),
      field("0.00000450158158019775 m peak", "120 dB re 1 nm/s RMS",
            f"0.444288293873849 m/s{SQUARED} peak")),
@@ -164,7 +163,8 @@ FIELD_CASES = [
      field("0.000000358224480063174 m peak", "2.25079079009887 mm/s peak",
            "1.01971621297793 g RMS")),
     (("d", "2", "3600", "-u", "mil", "-f", "pk-pk", "-F", "cpm", "-v", "ips", "-a", "in/s^2"),
-     field("0.0000254 m peak", "0.37699111848 in/s peak", f"142.122303412801 in/s{SQUARED} peak")),
+     field("2 mil peak-to-peak", "0.37699111848 in/s peak",
+           f"142.122303412801 in/s{SQUARED} peak")),
     # rad/s and the rectified average use the true pi; the formulas keep 3.141592654.
     (("v", "1", "1", "-F", "rad/s", "--show-form", "avg"),
      field("0.636619772284456 m average", "0.636619772367581 m/s average",
@@ -231,18 +231,18 @@ class Field(unittest.TestCase):
         code, out, _ = run("table", "a", "1", "-u", "g", "--from", "1", "--to", "10",
                            "--per-decade", "3")
         self.assertEqual(out.splitlines()[1:], [
-            "1,0.248405346326663,1.56077682246834,9.80665",
-            "2.15443469003188,0.0535173095315549,0.72444842709307,9.80665",
-            "4.64158883361278,0.0115299548171955,0.336259172972353,9.80665",
-            "10,0.00248405346326663,0.156077682246834,9.80665"])
+            "1,0.248405346326663,1.56077682246834,1",
+            "2.15443469003188,0.0535173095315549,0.72444842709307,1",
+            "4.64158883361278,0.0115299548171955,0.336259172972353,1",
+            "10,0.00248405346326663,0.156077682246834,1"])
         # A list, with a row that fails and says why.
         code, out, _ = run("table", "v", "4.5", "-u", "mm/s", "-f", "rms", "-F", "rpm",
                            "--frequencies", "10;25,5;0", "--delimiter", ";", "--decimal-comma")
         self.assertEqual(code, 1)
         self.assertEqual(out.splitlines()[1:], [
-            "10;0,00607713513326696;0,00636396103067893;0,00666432440810773",
-            "25,5;0,00238319024833998;0,00636396103067893;0,0169940272406747",
-            "0;;0,00636396103067893;0;error: displacement: calculation error at position 10"])
+            "10;0,00607713513326696;4,5;0,00666432440810773",
+            "25,5;0,00238319024833998;4,5;0,0169940272406747",
+            "0;;4,5;0;error: displacement: calculation error at position 10"])
 
 
 def big_stream(parts):
@@ -326,9 +326,8 @@ class CsvInput(unittest.TestCase):
                              "-u", "mm/s", "-f", "rms", "-F", "rpm", "-d", "um:pk-pk", "-a", "g",
                              stdin=text)
         self.assertEqual(code, 1, err)
-        self.assertEqual(out, "velocity;4,5;1500;81,0284684435594;0,00636396103067893;"
-                              "0,10193579471238\n"
-                              "v;1;0;;0,0014142135623731;0;error: displacement: calculation error at position 10\n")
+        self.assertEqual(out, "velocity;4,5;1500;81,0284684435594;4,5;0,10193579471238\n"
+                              "v;1;0;;1;0;error: displacement: calculation error at position 10\n")
         # Without the options a decimal comma is refused as the window's field refuses it.
         code, out, _ = run("convert", "--csv", stdin="v,4,5,1500\n")
         self.assertEqual(out, "v,4,5,1500,,,,error: expected given,amplitude,frequency\n")
