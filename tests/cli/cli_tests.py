@@ -204,13 +204,15 @@ REFUSED_CASES = [
 @unittest.skipIf(SMOKE, "slow starts")
 class Field(unittest.TestCase):
     def test_units_forms_and_levels(self):
-        for args, out in FIELD_CASES:
+        # Under wine every start is slow: the cases that print µ or ² there.
+        for args, out in (FIELD_CASES[0:5:2] if RUNNER else FIELD_CASES):
             with self.subTest(args=args):
                 code, got, err = run("convert", *args)
                 self.assertEqual((code, got), (0, out), err)
 
     def test_refused_input_names_the_argument(self):
-        for args, err in REFUSED_CASES:
+        # The refusals do not depend on the platform: under wine a sample of them.
+        for args, err in (REFUSED_CASES[::4] if RUNNER else REFUSED_CASES):
             with self.subTest(args=args):
                 code, out, got = run(*args)
                 self.assertEqual((code, out), (2, ""), got)
@@ -270,6 +272,8 @@ def big_stream(parts):
     return code, got["out"].decode(ENCODING, "replace").replace("\r\n", "\n")
 
 
+# Wine's pipes carry a few MB a second: there the big lines are 8 MB, still far beyond the cap.
+BIG_MB = 8 if RUNNER else 100
 GOOD = b"v,2,50"
 GOOD_OUT = "v,2,50,0.00636619772284456,2,628.3185308"
 TOO_LONG = ",,,,,,error: line too long (over 4096 bytes)"
@@ -292,8 +296,9 @@ CSV_INPUT_CASES = [
     ("line of 5000 bytes", [b"v,2," + b"5" * 4996 + b"\n", GOOD + b"\n"], [TOO_LONG, GOOD_OUT]),
     ("line of exactly 4096 bytes", [b"v,2," + b"0" * 4090 + b"50\n"],
      ["v,2," + "0" * 4090 + "50,0.00636619772284456,2,628.3185308"]),
-    ("100 MB line", [b"d,1,", (b"1" * (1 << 20), 100), b"\n", GOOD + b"\n"], [TOO_LONG, GOOD_OUT]),
-    ("100 MB without LF", [GOOD + b"\n", (b"\0" * (1 << 20), 100)], [GOOD_OUT, TOO_LONG]),
+    ("100 MB line", [b"d,1,", (b"1" * (1 << 20), BIG_MB), b"\n", GOOD + b"\n"],
+     [TOO_LONG, GOOD_OUT]),
+    ("100 MB without LF", [GOOD + b"\n", (b"\0" * (1 << 20), BIG_MB)], [GOOD_OUT, TOO_LONG]),
 ]
 
 
