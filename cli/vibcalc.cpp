@@ -49,7 +49,7 @@ constexpr std::string_view Footer =
     "  convert ЗАДАНО АМПЛИТУДА ЧАСТОТА  пересчитывает амплитуду вибрации; ЗАДАНО:\n"
     "          перемещение, скорость, ускорение (можно начало слова) или единица (мм/с);\n"
     "  convert --csv   читает строки «задано,амплитуда,частота» со стандартного входа;\n"
-    "          --delimiter ';' или auto и --decimal-comma для таблиц из Excel;\n"
+    "          --delimiter ';' (или auto) и --decimal-comma для CSV электронных таблиц;\n"
     "  table   таблица по частотам; chart  номограмма в SVG;\n"
     "  eval [--degrees] [--integer] ФОРМУЛА [АРГУМЕНТ...]  вычисляет формулу.\n"
     "Единицы: -u единица заданной амплитуды, -f её форма (peak, pk-pk, rms, avg),\n"
@@ -113,9 +113,11 @@ struct SpreadsheetOptions {
     bool decimalComma = false;
 };
 
-void AddSpreadsheetOptions(CLI::App& command, SpreadsheetOptions& o) {
+void AddSpreadsheetOptions(CLI::App& command, SpreadsheetOptions& o, bool input) {
     command.add_option("--delimiter", o.delimiter,
-                       "field delimiter: , (default), ; or tab; auto finds ; on the first line");
+                       input ? "field delimiter: , (default), ; or tab; auto finds ; on the "
+                               "first line"
+                             : "field delimiter: , (default), ; or tab");
     command.add_flag("--decimal-comma", o.decimalComma,
                      "numbers are written with a decimal comma: 0,5 is 0.5");
 }
@@ -362,7 +364,7 @@ int Run(std::vector<std::string> args) {
                       "read lines given,amplitude,frequency from standard input; each line gets "
                       "one output line, blank lines none");
     AddFieldOptions(*convert, convertFields);
-    AddSpreadsheetOptions(*convert, convertSheet);
+    AddSpreadsheetOptions(*convert, convertSheet, true);
 
     // table
     FieldOptions tableFields;
@@ -379,7 +381,7 @@ int Run(std::vector<std::string> args) {
     table->add_option("--per-decade", perDecade, "points per decade of the sweep (default 10)");
     table->add_option("--frequencies", frequencyList, "a list instead of a sweep: 10,25,50");
     AddFieldOptions(*table, tableFields);
-    AddSpreadsheetOptions(*table, tableSheet);
+    AddSpreadsheetOptions(*table, tableSheet, false);
 
     // chart
     FieldOptions chartFields;
@@ -396,7 +398,7 @@ int Run(std::vector<std::string> args) {
     chart->add_option("--velocity-to", velocityTo, "highest velocity shown");
     chart->add_option("-o,--output", output, "SVG file to write (default: standard output)");
     AddFieldOptions(*chart, chartFields);
-    AddSpreadsheetOptions(*chart, chartSheet);
+    AddSpreadsheetOptions(*chart, chartSheet, true);
 
     // eval: options first, then the formula and its arguments, taken as they are.
     bool degrees = false, integer = false;

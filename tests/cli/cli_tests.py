@@ -133,7 +133,9 @@ class Convert(unittest.TestCase):
 
 class Eval(unittest.TestCase):
     def test_cases(self):
-        cases = EVAL_CASES[14:16] if SMOKE else EVAL_CASES
+        # A calculation error and a refused argument.
+        smoke = [c for c in EVAL_CASES if c[0] in (("1/0 + 5",), ("%1 * 2", "1,5"))]
+        cases = smoke if SMOKE else EVAL_CASES
         for args, code, out, err in cases:
             with self.subTest(args=args):
                 got_code, got_out, got_err = run("eval", *args)
@@ -201,15 +203,16 @@ REFUSED_CASES = [
 ]
 
 
-@unittest.skipIf(SMOKE, "slow starts")
 class Field(unittest.TestCase):
     def test_units_forms_and_levels(self):
         # Under wine every start is slow: the cases that print µ or ² there.
-        for args, out in (FIELD_CASES[0:5:2] if RUNNER else FIELD_CASES):
+        cases = FIELD_CASES[:1] if SMOKE else FIELD_CASES[0:5:2] if RUNNER else FIELD_CASES
+        for args, out in cases:
             with self.subTest(args=args):
                 code, got, err = run("convert", *args)
                 self.assertEqual((code, got), (0, out), err)
 
+    @unittest.skipIf(SMOKE, "slow starts")
     def test_refused_input_names_the_argument(self):
         # The refusals do not depend on the platform: under wine a sample of them.
         for args, err in (REFUSED_CASES[::4] if RUNNER else REFUSED_CASES):
@@ -219,6 +222,7 @@ class Field(unittest.TestCase):
                 self.assertIn(err, got)
                 self.assertEqual(got.count("\n"), 1, got)
 
+    @unittest.skipIf(SMOKE, "slow starts")
     def test_table_sweep_and_list(self):
         code, out, err = run("table", "v", "4.5", "-u", "mm/s", "-f", "rms", "--from", "10",
                              "--to", "1000", "--per-decade", "1", "-d", "um:pk-pk", "-a", "g",
@@ -302,10 +306,9 @@ CSV_INPUT_CASES = [
 ]
 
 
-@unittest.skipIf(SMOKE, "slow starts")
 class CsvInput(unittest.TestCase):
     def test_one_output_line_per_input_line(self):
-        for name, parts, expected in CSV_INPUT_CASES:
+        for name, parts, expected in CSV_INPUT_CASES[:1] if SMOKE else CSV_INPUT_CASES:
             with self.subTest(name):
                 _, out = big_stream(parts)
                 lines = out.split("\n")
@@ -325,6 +328,7 @@ class CsvInput(unittest.TestCase):
         after = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
         self.assertLess(max(before, after), 64 * 1024)  # kB
 
+    @unittest.skipIf(SMOKE, "slow starts")
     def test_spreadsheet_csv(self):
         text = ("\ufeffvelocity;4,5;1500\r\nv;1;0\r\n").encode("utf-8")
         code, out, err = run("convert", "--csv", "--delimiter", "auto", "--decimal-comma",
