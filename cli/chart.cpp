@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "elements/mathparse/extended_math.hpp"
+#include "runtime/cp1251.hpp"
 #include "runtime/extended.hpp"
 #include "runtime/number_text.hpp"
 
@@ -29,7 +30,27 @@ std::string Fixed(double v) {
     return buffer;
 }
 
-std::string Escaped(std::string_view text) {
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80         ? 1
+                           : (c >> 5) == 6  ? 2
+                           : (c >> 4) == 14 ? 3
+                           : (c >> 3) == 30 ? 4
+                                            : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (int k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The SVG is UTF-8: a label in any other bytes is taken for Windows-1251, which a points file
+// from a Russian Windows is written in.
+std::string Escaped(std::string_view raw) {
+    const std::string text = IsUtf8(raw) ? std::string(raw) : Cp1251ToUtf8(raw);
     std::string out;
     for (char c : text) {
         switch (c) {

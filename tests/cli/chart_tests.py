@@ -115,8 +115,9 @@ class Nomograph(unittest.TestCase):
 
     def test_chosen_units_chart(self):
         points = os.path.join(OUT, "chart_points.csv")
-        with open(points, "w", encoding="utf-8") as f:
-            f.write("velocity;4,5;1500;fan\r\n\r\nmm/s;11;2900;motor\n")
+        with open(points, "wb") as f:
+            # A label in Windows-1251, as a Russian spreadsheet writes it, comes out as UTF-8.
+            f.write("velocity;4,5;1500;fan\r\n\r\nmm/s;11;2900;насос\n".encode("cp1251"))
         svg = chart("-F", "rpm", "-d", "um:pk-pk", "-v", "mm/s:rms", "-a", "g",
                     "-u", "mm/s", "-f", "rms", "--points", points, "--decimal-comma",
                     "--delimiter", "auto", "--limit", "2,8:A/B", "--limit", "7,1:B/C")
@@ -136,7 +137,7 @@ class Nomograph(unittest.TestCase):
             self.assertAlmostEqual(float(c.get("cx")), axes.x(f), delta=0.01)
             self.assertAlmostEqual(float(c.get("cy")), axes.y(v), delta=0.01)
         texts = [t.text for t in root.findall(".//s:text", NS)]
-        for label in ("fan", "motor", "A/B", "B/C", "velocity, mm/s RMS", "frequency, rpm"):
+        for label in ("fan", "насос", "A/B", "B/C", "velocity, mm/s RMS", "frequency, rpm"):
             self.assertIn(label, texts)
         self.assertTrue(any(t and t.endswith("\u00b5m") for t in texts))
         self.assertTrue(any(t and t.endswith(" g") for t in texts))
