@@ -7,10 +7,10 @@
 
 #include "app/element_ids.hpp"
 #include "app/form_points.hpp"
-#include "app/formulas.hpp"
 #include "app/main_form.hpp"
 #include "platform/color.hpp"
 #include "runtime/cp1251.hpp"
+#include "vibration/formulas.hpp"
 
 namespace vib::form {
 
@@ -104,11 +104,6 @@ inline constexpr FormulaRow Formulas[] = {
     {Id::DisplacementFromVelocity, Quantity::Velocity, Quantity::Displacement},
     {Id::DisplacementFromAcceleration, Quantity::Acceleration, Quantity::Displacement},
 };
-// Written to every evaluator, in this order, around its formula.
-inline constexpr std::int32_t FormulaArgumentCount = 2;
-inline constexpr bool FormulaRealResult = true;
-inline constexpr double FormulaDefaultValue = 0.0;
-inline constexpr bool FormulaAnglesInDegrees = false;
 
 struct HubRow {
     Id id;

@@ -154,11 +154,7 @@ std::unique_ptr<Element> MakeLogo(Control* parent) {
 std::unique_ptr<Element> MakeFormula(Id id) {
     const form::FormulaRow& row = RowOf(form::Formulas, id);
     auto formula = std::make_unique<MathParse>();
-    formula->SetArgumentCount(form::FormulaArgumentCount);
-    formula->SetFormula(FormulaFor(row.given, row.computed));
-    formula->RealResult = form::FormulaRealResult;
-    formula->SetDefaultValue(form::FormulaDefaultValue);
-    formula->SetAnglesInDegrees(form::FormulaAnglesInDegrees);
+    ConfigureConversionFormula(*formula, row.given, row.computed);
     return formula;
 }
 

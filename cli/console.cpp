@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <utility>
 #endif
 
 namespace vib {
@@ -64,9 +66,14 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
     bool lossy = false;
     std::string out = Narrow(wide, cp, &lossy);
     if (lossy) {
-        // The unit m/s² is still readable where the code page has no superscript two.
-        for (std::size_t at; (at = wide.find(L'\u00B2')) != std::wstring::npos;) {
-            wide.replace(at, 1, L"^2");
+        // Units stay readable where the code page lacks a sign: m/s^2, um.
+        for (auto [sign, ascii] : {std::pair{L'\u00B2', L"^2"}, std::pair{L'\u00B5', L"u"}}) {
+            bool missing = false;
+            Narrow(std::wstring(1, sign), cp, &missing);
+            if (!missing) continue;
+            for (std::size_t at; (at = wide.find(sign)) != std::wstring::npos;) {
+                wide.replace(at, 1, ascii);
+            }
         }
         out = Narrow(wide, cp);
     }

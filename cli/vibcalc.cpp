@@ -1,20 +1,22 @@
-// vibcalc: the window program's conversions and formulas from the command line.
-//
-//   vibcalc convert GIVEN AMPLITUDE FREQUENCY
-//   vibcalc convert --csv            (lines "given,amplitude,frequency" on standard input)
-//   vibcalc eval [--degrees] [--integer] FORMULA [ARG...]
+// vibcalc: the window program's conversions and formulas from the command line, in the units,
+// amplitude forms and levels engineers use; frequency tables and a nomograph.
 //
 // Exit codes: 0 success, 1 calculation error, 2 syntax error, refused input or bad usage.
 
+#include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/chart.hpp"
 #include "cli/console.hpp"
-#include "cli/conversion.hpp"
+#include "cli/csv_conversion.hpp"
+#include "cli/field_options.hpp"
+#include "cli/table.hpp"
 #include "elements/mathparse/math_parse.hpp"
 #include "runtime/cp1251.hpp"
 #include "runtime/extended.hpp"
@@ -24,87 +26,43 @@
 namespace vib {
 namespace {
 
-constexpr std::string_view Version = "vibcalc 1.0.0";
+constexpr std::string_view Version = "vibcalc 1.1.0";
 
 enum Exit : int { Success = 0, CalculationFailed = 1, Usage = 2 };
 
-constexpr std::string_view HelpText =
-    "Usage:\n"
-    "  vibcalc convert GIVEN AMPLITUDE FREQUENCY\n"
-    "  vibcalc convert --csv\n"
-    "  vibcalc eval [--degrees] [--integer] FORMULA [ARG...]\n"
-    "  vibcalc --help | --version\n"
+constexpr std::string_view Description =
+    "Converts the amplitude of a sinusoidal vibration between displacement, velocity and\n"
+    "acceleration with the window program's formulas, in engineering units, amplitude forms\n"
+    "and levels; prints frequency tables and draws the vibration nomograph.";
+
+constexpr std::string_view Footer =
+    "Units: displacement m, mm, µm (um), in, mil; velocity m/s, mm/s, in/s (ips);\n"
+    "acceleration m/s² (m/s2, m/s^2), mm/s², g (9.80665 m/s²), in/s²; frequency Hz, rpm (cpm),\n"
+    "rad/s; dB for a level: 20·lg(x/x0), x0 = 1 pm, 1 nm/s, 1 µm/s². 1 in = 0.0254 m.\n"
+    "Forms: peak (×1), pk-pk (×2), rms (peak/√2), avg (rectified average, 2/π × peak).\n"
+    "Amplitudes are peak and levels RMS unless a form is named; -v mm/s:rms names both.\n"
+    "The formulas keep the window's π = 3.141592654; the new factors (avg, rad/s) use the true\n"
+    "π. Each printed value is the window formula's result times one exact factor, rounded once.\n"
+    "Exit codes: 0 success, 1 calculation error, 2 syntax error, refused input or bad usage.\n"
     "\n"
-    "convert  Converts the amplitude of a sinusoidal vibration. GIVEN is displacement (m),\n"
-    "         velocity (m/s) or acceleration (m/s²); a prefix will do (d, v, a), and so\n"
-    "         will the Russian words. FREQUENCY is in hertz. Prints the three quantities\n"
-    "         exactly as the window program shows them.\n"
-    "  --csv  Reads lines \"given,amplitude,frequency\" from standard input and writes\n"
-    "         \"given,amplitude,frequency,displacement,velocity,acceleration\"; a line that\n"
-    "         fails gets a seventh column with the error.\n"
-    "eval     Evaluates FORMULA with %1, %2, ... bound to the ARGs.\n"
-    "  --degrees  angles in degrees\n"
-    "  --integer  round the result to an integer\n"
-    "\n"
-    "Exit codes: 0 success, 1 calculation error, 2 syntax error or bad usage.\n"
-    "\n";
+    "Использование: vibcalc КОМАНДА ...\n"
+    "  convert ЗАДАНО АМПЛИТУДА ЧАСТОТА  пересчитывает амплитуду вибрации; ЗАДАНО:\n"
+    "          перемещение, скорость, ускорение (можно начало слова) или единица (мм/с);\n"
+    "  convert --csv   читает строки «задано,амплитуда,частота» со стандартного входа;\n"
+    "          --delimiter ';' (или auto) и --decimal-comma для CSV электронных таблиц;\n"
+    "  table   таблица по частотам; chart  номограмма в SVG;\n"
+    "  eval [--degrees] [--integer] ФОРМУЛА [АРГУМЕНТ...]  вычисляет формулу.\n"
+    "Единицы: -u единица заданной амплитуды, -f её форма (peak, pk-pk, rms, avg),\n"
+    "-F единица частоты (Hz, rpm, rad/s), -d/-v/-a ЕДИНИЦА[:ФОРМА] для показа, dB — уровень.\n"
+    "Коды возврата: 0 успех, 1 ошибка вычисления, 2 ошибка синтаксиса, ввода или вызова.\n";
 
-// The Russian half of the help, kept readable in the source.
-constexpr std::string_view HelpTextRussian =
-    "Использование:\n"
-    "  vibcalc convert ЗАДАНО АМПЛИТУДА ЧАСТОТА\n"
-    "  vibcalc convert --csv\n"
-    "  vibcalc eval [--degrees] [--integer] ФОРМУЛА [АРГУМЕНТ...]\n"
-    "\n"
-    "convert  Пересчитывает амплитуду синусоидальной вибрации. ЗАДАНО: перемещение (м),\n"
-    "         скорость (м/с) или ускорение (м/с²), можно начало слова или английское\n"
-    "         название. ЧАСТОТА в герцах. Печатает три величины так же, как их\n"
-    "         показывает оконная программа.\n"
-    "  --csv  Читает строки «задано,амплитуда,частота» со стандартного входа.\n"
-    "eval     Вычисляет ФОРМУЛУ, %1, %2, ... — АРГУМЕНТЫ.\n"
-    "  --degrees  углы в градусах\n"
-    "  --integer  округлить результат до целого\n"
-    "\n"
-    "Коды возврата: 0 успех, 1 ошибка вычисления, 2 ошибка синтаксиса или вызова.\n";
+// Texts that start like a short option but cannot be one of ours ("-.5") are numbers: they are
+// marked before parsing, so that the parser takes them as values, and unmarked when read.
+constexpr char kValueMark = '\x1f';
 
-struct QuantityName {
-    Quantity quantity;
-    std::string_view english;
-    std::string_view russian;
-    std::string_view russianLong;
-    std::string_view unit;
-};
-
-constexpr QuantityName QuantityNames[] = {
-    {Quantity::Displacement, "displacement", "перемещение", "виброперемещение", "m"},
-    {Quantity::Velocity, "velocity", "скорость", "виброскорость", "m/s"},
-    {Quantity::Acceleration, "acceleration", "ускорение", "виброускорение", "m/s²"},
-};
-
-const QuantityName& NameOf(Quantity q) {
-    return QuantityNames[static_cast<int>(q)];
-}
-
-// Accepts a whole name or any prefix of one; ASCII letters in any case.
-std::optional<Quantity> MatchQuantity(std::string_view word) {
-    const std::string lowered = LowerCaseAscii(word);
-    if (lowered.empty()) return std::nullopt;
-    std::optional<Quantity> found;
-    for (const QuantityName& n : QuantityNames) {
-        for (std::string_view name : {n.english, n.russian, n.russianLong}) {
-            if (name.substr(0, lowered.size()) == lowered) {
-                if (found && *found != n.quantity) return std::nullopt;  // ambiguous
-                found = n.quantity;
-            }
-        }
-    }
-    return found;
-}
-
-// Words come as UTF-8 or, from a Windows command line or file, in its ANSI code page.
-std::optional<Quantity> ParseQuantity(std::string_view word) {
-    if (auto q = MatchQuantity(word)) return q;
-    return MatchQuantity(TerminalToUtf8(word));
+std::string Unmark(std::string text) {
+    if (!text.empty() && text[0] == kValueMark) text.erase(0, 1);
+    return text;
 }
 
 void Error(std::string_view message) {
@@ -114,164 +72,243 @@ void Error(std::string_view message) {
     WriteText(stderr, "\n");
 }
 
-std::string CalculationErrorText(int code, int position) {
-    return std::string(code == 0 ? "syntax error" : "calculation error") + " at position " +
-           std::to_string(position);
-}
-
 // The window program's own message, in the terminal's encoding.
-void ShowWindowMessage(int code, int position) {
-    WriteText(stderr, Cp1251ToUtf8(MathParseErrorMessage(code, position)));
+void ShowWindowMessage(const FieldResult& r) {
+    if (r.error != FieldError::Syntax && r.error != FieldError::Calculation) return;
+    WriteText(stderr, Cp1251ToUtf8(MathParseErrorMessage(r.error == FieldError::Syntax ? 0 : 1,
+                                                         r.position)));
     WriteText(stderr, "\n");
 }
 
-int Convert(std::string_view givenText, std::string_view amplitudeText,
-            std::string_view frequencyText) {
-    const std::optional<Quantity> given = ParseQuantity(givenText);
-    if (!given) {
-        Error("unknown quantity \"" + std::string(givenText) +
-              "\": use displacement, velocity or acceleration");
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+void AddFieldOptions(CLI::App& command, FieldOptions& o) {
+    command.add_option("-u,--unit", o.unit, "unit of the given amplitude, or dB for a level")
+        ->group("Units and forms");
+    command.add_option("-f,--form", o.form, "form of the given amplitude: peak, pk-pk, rms, avg")
+        ->group("Units and forms");
+    command.add_option("-F,--frequency-unit", o.frequencyUnit, "Hz (default), rpm (cpm), rad/s")
+        ->group("Units and forms");
+    command.add_option("-d,--displacement", o.shown[0], "show displacement as UNIT[:FORM]")
+        ->group("Units and forms");
+    command.add_option("-v,--velocity", o.shown[1], "show velocity as UNIT[:FORM]")
+        ->group("Units and forms");
+    command.add_option("-a,--acceleration", o.shown[2], "show acceleration as UNIT[:FORM]")
+        ->group("Units and forms");
+    command.add_option("--show-form", o.showForm, "form of every shown amplitude without its own")
+        ->group("Units and forms");
+}
+
+void UnmarkAll(FieldOptions& o) {
+    for (std::string* s :
+         {&o.unit, &o.form, &o.frequencyUnit, &o.showForm, &o.shown[0], &o.shown[1], &o.shown[2]}) {
+        *s = Unmark(*s);
+    }
+}
+
+struct SpreadsheetOptions {
+    std::string delimiter;
+    bool decimalComma = false;
+};
+
+void AddSpreadsheetOptions(CLI::App& command, SpreadsheetOptions& o, bool input) {
+    command.add_option("--delimiter", o.delimiter,
+                       input ? "field delimiter: , (default), ; or tab; auto finds ; on the "
+                               "first line"
+                             : "field delimiter: , (default), ; or tab");
+    command.add_flag("--decimal-comma", o.decimalComma,
+                     "numbers are written with a decimal comma: 0,5 is 0.5");
+}
+
+// The delimiter, nullopt for auto; false with a message when the options do not fit.
+bool ReadSpreadsheetOptions(const SpreadsheetOptions& o, bool allowAuto,
+                            std::optional<char>& delimiter) {
+    const std::string d = Unmark(o.delimiter);
+    if (d.empty() || d == ",") {
+        delimiter = ',';
+    } else if (d == ";") {
+        delimiter = ';';
+    } else if (d == "tab" || d == "\t" || d == "\\t") {
+        delimiter = '\t';
+    } else if (d == "auto" && allowAuto) {
+        delimiter.reset();
+    } else {
+        Error("--delimiter " + Quoted(d) + ": use , ; tab" + (allowAuto ? " or auto" : ""));
+        return false;
+    }
+    if (o.decimalComma && delimiter == ',') {
+        Error("--decimal-comma needs --delimiter ; (or tab, or auto)");
+        return false;
+    }
+    return true;
+}
+
+std::optional<double> ReadNumber(std::string_view text, bool decimalComma) {
+    if (!decimalComma) return ReadEntryText(text);
+    std::string pointed(text);
+    for (char& c : pointed) {
+        if (c == ',') c = '.';
+    }
+    return ReadEntryText(pointed);
+}
+
+int ConvertOne(const std::vector<std::string>& values, const FieldOptions& options) {
+    const RequestOrError built = BuildRequest(values[0], options);
+    if (!built.request) {
+        Error(built.error);
         return Usage;
     }
-    const std::optional<double> amplitude = ReadEntryText(amplitudeText);
+    const ConversionRequest& request = *built.request;
+    const std::optional<double> amplitude = ReadEntryText(values[1]);
     if (!amplitude) {
-        Error("amplitude \"" + std::string(amplitudeText) + "\" is not a number");
+        Error("amplitude " + Quoted(values[1]) + " is not a number");
         return Usage;
     }
-    const std::optional<double> frequency = ReadEntryText(frequencyText);
+    const std::optional<double> frequency = ReadEntryText(values[2]);
     if (!frequency) {
-        Error("frequency \"" + std::string(frequencyText) + "\" is not a number");
+        Error("frequency " + Quoted(values[2]) + " is not a number");
         return Usage;
     }
-    Converter converter;
-    const auto results = converter.Convert(*given, *amplitude, *frequency);
+    ScaledConverter converter;
+    const auto results = converter.Convert(request, *amplitude, *frequency);
+    const bool stateForms = options.Any();
     int exit = Success;
     for (Quantity q : AllQuantities) {
-        const QuantityResult& r = results[static_cast<int>(q)];
+        const FieldResult& r = results[static_cast<int>(q)];
         if (r.Ok()) {
-            WriteText(stdout, std::string(NameOf(q).english) + ": " + r.text + " " +
-                                  std::string(NameOf(q).unit) + "\n");
+            WriteText(stdout, std::string(QuantityName(q)) + ": " + RealToText(r.value) + " " +
+                                  ScaleText(request.shown[static_cast<int>(q)], stateForms) + "\n");
         }
     }
     for (Quantity q : AllQuantities) {
-        const QuantityResult& r = results[static_cast<int>(q)];
+        const FieldResult& r = results[static_cast<int>(q)];
         if (!r.Ok()) {
-            Error(std::string(NameOf(q).english) + ": " +
-                  CalculationErrorText(r.errorCode, r.errorPosition));
-            ShowWindowMessage(r.errorCode, r.errorPosition);
+            Error(std::string(QuantityName(q)) + ": " + FieldErrorText(r));
+            ShowWindowMessage(r);
             exit = CalculationFailed;
         }
     }
     return exit;
 }
 
-std::vector<std::string_view> SplitCsv(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return fields;
-}
-
-// One CSV line: appends the output line to out; false when the line failed.
-bool ConvertCsvLine(Converter& converter, std::string_view line, std::string& out) {
-    out.append(line);
-    const std::vector<std::string_view> fields = SplitCsv(line);
-    if (fields.size() != 3) {
-        out.append(",,,,error: expected given,amplitude,frequency\n");
-        return false;
-    }
-    const std::optional<Quantity> given = ParseQuantity(fields[0]);
-    const std::optional<double> amplitude = ReadEntryText(fields[1]);
-    const std::optional<double> frequency = ReadEntryText(fields[2]);
-    if (!given || !amplitude || !frequency) {
-        out.append(",,,,error: ");
-        out.append(!given       ? "unknown quantity"
-                   : !amplitude ? "amplitude is not a number"
-                                : "frequency is not a number");
-        out.push_back('\n');
-        return false;
-    }
-    const auto results = converter.Convert(*given, *amplitude, *frequency);
-    std::string errors;
-    for (Quantity q : AllQuantities) {
-        const QuantityResult& r = results[static_cast<int>(q)];
-        out.push_back(',');
-        out.append(r.text);
-        if (!r.Ok()) {
-            errors.append(errors.empty() ? ",error: " : "; ");
-            errors.append(NameOf(q).english);
-            errors.append(": ");
-            errors.append(CalculationErrorText(r.errorCode, r.errorPosition));
-        }
-    }
-    out.append(errors);
-    out.push_back('\n');
-    return errors.empty();
-}
-
-int ConvertCsv() {
-    Converter converter;
+int ConvertCsv(const CsvSettings& settings) {
+    CsvConverter converter(settings);
+    LineSplitter splitter;
     bool anyFailed = false;
-    std::string line;
     std::string out;
-    char chunk[1 << 16];
-    // Lines are assembled from fixed chunks, so memory stays constant whatever the input size.
-    while (std::fgets(chunk, sizeof chunk, stdin) != nullptr) {
-        line.append(chunk);
-        if (line.back() != '\n' && !std::feof(stdin)) continue;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        if (!line.empty()) {
-            out.clear();
-            anyFailed |= !ConvertCsvLine(converter, line, out);
+    auto convert = [&](std::string_view line, bool tooLong) {
+        anyFailed |= !converter.ConvertLine(line, tooLong, out);
+        if (out.size() >= (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
         }
-        line.clear();
+    };
+    // Raw bytes in fixed chunks: NUL bytes and overlong lines cost no more memory than others.
+    static char chunk[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) {
+        splitter.Feed(std::string_view(chunk, n), convert);
     }
+    splitter.Finish(convert);
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return anyFailed ? CalculationFailed : Success;
+}
+
+std::vector<double> ReadFrequencyList(const std::string& list, bool decimalComma,
+                                      std::string& why) {
+    std::vector<double> frequencies;
+    const std::string separators = decimalComma ? "; \t" : ",; \t";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find_first_of(separators, start);
+        if (end == std::string::npos) end = list.size();
+        const std::string item = list.substr(start, end - start);
+        start = end + 1;
+        if (item.empty()) continue;
+        const std::optional<double> f = ReadNumber(item, decimalComma);
+        if (!f) {
+            why = "--frequencies: " + Quoted(item) + " is not a number";
+            return {};
+        }
+        frequencies.push_back(*f);
+    }
+    if (frequencies.empty()) why = "--frequencies names no frequency";
+    return frequencies;
+}
+
+// "GIVEN,AMPLITUDE,FREQUENCY[,LABEL]" (or with the spreadsheet's delimiter) as a chart point.
+bool ReadChartPoint(std::string_view text, char delimiter, bool decimalComma,
+                    const FieldOptions& options, const ConversionRequest& scales,
+                    ScaledConverter& converter, ChartPoint& point, std::string& why) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(delimiter, start);
+        fields.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos || fields.size() == 4) {
+            if (end != std::string_view::npos) fields.back() = std::string(text.substr(start));
+            break;
+        }
+        start = end + 1;
+    }
+    if (fields.size() < 3) {
+        why = "expected given,amplitude,frequency[,label]";
+        return false;
+    }
+    RequestOrError built = BuildRequest(fields[0], options);
+    if (!built.request) built = BuildRequest(TerminalToUtf8(fields[0]), options);
+    if (!built.request) {
+        why = built.error;
+        return false;
+    }
+    const std::optional<double> amplitude = ReadNumber(fields[1], decimalComma);
+    const std::optional<double> frequency = ReadNumber(fields[2], decimalComma);
+    if (!amplitude || !frequency) {
+        why = std::string(!amplitude ? "amplitude " + Quoted(fields[1])
+                                     : "frequency " + Quoted(fields[2])) +
+              " is not a number";
+        return false;
+    }
+    ConversionRequest request = *built.request;
+    request.frequencyUnit = scales.frequencyUnit;
+    request.shown = scales.shown;
+    const FieldResult v = converter.Convert(request, *amplitude, *frequency)[1];
+    if (!v.Ok()) {
+        why = "velocity: " + FieldErrorText(v);
+        return false;
+    }
+    point.frequency = *frequency;
+    point.velocity = v.value;
+    point.label = fields.size() > 3 ? fields[3] : std::string(text);
+    return true;
 }
 
 class ArgumentValues : public Element {
   public:
-    explicit ArgumentValues(std::string text) : text_(std::move(text)) {}
-    void Value(TData& data, std::uint16_t) { MakeText(data, SharedText(text_)); }
+    explicit ArgumentValues(double value) : value_(value) {}
+    void Value(TData& data, std::uint16_t) { MakeReal(data, value_); }
 
   private:
-    std::string text_;
+    double value_;
 };
 
-int Eval(const std::vector<std::string_view>& args) {
-    bool degrees = false;
-    bool integer = false;
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
-        if (args[i] == "--degrees") {
-            degrees = true;
-        } else if (args[i] == "--integer") {
-            integer = true;
-        } else if (args[i] == "--") {
-            ++i;
-            break;
-        } else if (args[i].starts_with("--")) {
-            Error("unknown option " + std::string(args[i]));
-            return Usage;
-        } else {
-            break;
-        }
-    }
-    if (i >= args.size()) {
+int Eval(bool degrees, bool integer, const std::vector<std::string>& rest) {
+    if (rest.empty()) {
         Error("eval needs a formula");
         return Usage;
     }
     // The formula is read in the window program's code page, so positions count its bytes.
-    const std::string formula = Utf8ToCp1251(TerminalToUtf8(args[i++]));
+    const std::string formula = Utf8ToCp1251(rest[0]);
+    // Arguments are read as convert reads its numbers: "1,5" is refused, not taken for 15.
     std::vector<std::unique_ptr<ArgumentValues>> values;
-    for (; i < args.size(); ++i) {
-        values.push_back(std::make_unique<ArgumentValues>(std::string(args[i])));
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        const std::optional<double> value = ReadEntryText(rest[i]);
+        if (!value) {
+            Error("argument %" + std::to_string(i) + " " + Quoted(rest[i]) + " is not a number");
+            return Usage;
+        }
+        values.push_back(std::make_unique<ArgumentValues>(*value));
     }
 
     MathParse parse;
@@ -291,8 +328,11 @@ int Eval(const std::vector<std::string_view>& args) {
     TData record;
     parse.Calculate(record, 0);
     if (parse.ErrorCode() >= 0) {
-        Error(CalculationErrorText(parse.ErrorCode(), parse.Position()));
-        ShowWindowMessage(parse.ErrorCode(), parse.Position());
+        FieldResult r;
+        r.error = parse.ErrorCode() == 0 ? FieldError::Syntax : FieldError::Calculation;
+        r.position = parse.Position();
+        Error(FieldErrorText(r));
+        ShowWindowMessage(r);
         return parse.ErrorCode() == 0 ? Usage : CalculationFailed;
     }
     TData value;
@@ -301,32 +341,345 @@ int Eval(const std::vector<std::string_view>& args) {
     return Success;
 }
 
-int Run(const std::vector<std::string_view>& args) {
+int Run(std::vector<std::string> args) {
+    CLI::App app(std::string(Description), "vibcalc");
+    app.footer(std::string(Footer));
+    app.require_subcommand(0, 1);
+    bool version = false;
+    app.add_flag("--version", version, "print the version");
+
+    // convert
+    FieldOptions convertFields;
+    SpreadsheetOptions convertSheet;
+    std::vector<std::string> convertValues;
+    bool csv = false;
+    CLI::App* convert = app.add_subcommand(
+        "convert", "convert one amplitude (GIVEN AMPLITUDE FREQUENCY), or CSV lines with --csv");
+    convert
+        ->add_option("GIVEN AMPLITUDE FREQUENCY", convertValues,
+                     "GIVEN: displacement, velocity, acceleration (d, v, a; Russian too) or a "
+                     "unit such as mm/s")
+        ->type_name("");
+    convert->add_flag("--csv", csv,
+                      "read lines given,amplitude,frequency from standard input; each line gets "
+                      "one output line, blank lines none");
+    AddFieldOptions(*convert, convertFields);
+    AddSpreadsheetOptions(*convert, convertSheet, true);
+
+    // table
+    FieldOptions tableFields;
+    SpreadsheetOptions tableSheet;
+    std::vector<std::string> tableValues;
+    std::string from, to, frequencyList;
+    int perDecade = 10;
+    CLI::App* table = app.add_subcommand(
+        "table", "CSV of the three quantities over frequencies (GIVEN AMPLITUDE)");
+    table->add_option("GIVEN AMPLITUDE", tableValues, "the given quantity (or unit) and amplitude")
+        ->type_name("");
+    table->add_option("--from", from, "lowest frequency of a log sweep");
+    table->add_option("--to", to, "highest frequency of a log sweep");
+    table->add_option("--per-decade", perDecade, "points per decade of the sweep (default 10)");
+    table->add_option("--frequencies", frequencyList, "a list instead of a sweep: 10,25,50");
+    AddFieldOptions(*table, tableFields);
+    AddSpreadsheetOptions(*table, tableSheet, false);
+
+    // chart
+    FieldOptions chartFields;
+    SpreadsheetOptions chartSheet;
+    std::vector<std::string> pointTexts, limitTexts;
+    std::string pointsFile, output, chartFrom, chartTo, velocityFrom, velocityTo;
+    CLI::App* chart = app.add_subcommand("chart", "the vibration nomograph as SVG");
+    chart->add_option("--point", pointTexts, "mark GIVEN,AMPLITUDE,FREQUENCY[,LABEL]");
+    chart->add_option("--points", pointsFile, "CSV file of points, one per line, as --point");
+    chart->add_option("--limit", limitTexts, "horizontal line VELOCITY[:LABEL]");
+    chart->add_option("--from", chartFrom, "lowest frequency shown");
+    chart->add_option("--to", chartTo, "highest frequency shown");
+    chart->add_option("--velocity-from", velocityFrom, "lowest velocity shown");
+    chart->add_option("--velocity-to", velocityTo, "highest velocity shown");
+    chart->add_option("-o,--output", output, "SVG file to write (default: standard output)");
+    AddFieldOptions(*chart, chartFields);
+    AddSpreadsheetOptions(*chart, chartSheet, true);
+
+    // eval: options first, then the formula and its arguments, taken as they are.
+    bool degrees = false, integer = false;
+    CLI::App* eval =
+        app.add_subcommand("eval", "evaluate FORMULA [ARG...]; %1, %2, ... are the ARGs");
+    eval->add_flag("--degrees", degrees, "angles in degrees");
+    eval->add_flag("--integer", integer, "round the result to an integer");
+    // Whatever follows the options is the formula and its arguments, even when it looks like an
+    // option ("-pi", "-3").
+    eval->prefix_command();
+    eval->allow_extras();
+
     if (args.empty()) {
-        WriteText(stderr, HelpText);
-        WriteText(stderr, HelpTextRussian);
+        WriteText(stderr, app.help());
         return Usage;
     }
-    const std::string_view command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        WriteText(stdout, HelpText);
-        WriteText(stdout, HelpTextRussian);
-        return Success;
+    // Only the commands that take numbers need the marks.
+    if (args[0] == "convert" || args[0] == "table" || args[0] == "chart") {
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (a.size() > 1 && a[0] == '-' && a[1] != '-' &&
+                !std::isalpha(static_cast<unsigned char>(a[1])) &&
+                !std::isdigit(static_cast<unsigned char>(a[1]))) {
+                args[i].insert(args[i].begin(), kValueMark);
+            }
+        }
     }
-    if (command == "--version") {
+    // eval's "--" ends its options; what follows is the formula and its arguments, untouched.
+    std::vector<std::string> evalTail;
+    if (args[0] == "eval") {
+        for (std::size_t i = 1; i < args.size() && args[i].starts_with("--"); ++i) {
+            if (args[i] != "--") continue;
+            evalTail.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            args.resize(i);
+            break;
+        }
+    }
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        WriteText(stdout, app.help());
+        return Success;
+    } catch (const CLI::CallForAllHelp&) {
+        WriteText(stdout, app.help("", CLI::AppFormatMode::All));
+        return Success;
+    } catch (const CLI::ParseError& e) {
+        Error(std::string(e.what()) + "; see vibcalc --help");
+        return Usage;
+    }
+    if (version) {
         WriteText(stdout, std::string(Version) + "\n");
         return Success;
     }
-    if (command == "convert") {
-        if (args.size() == 2 && args[1] == "--csv") return ConvertCsv();
-        if (args.size() == 4) return Convert(args[1], args[2], args[3]);
-        Error("usage: vibcalc convert GIVEN AMPLITUDE FREQUENCY, or vibcalc convert --csv");
-        return Usage;
+
+    if (convert->parsed()) {
+        for (std::string& v : convertValues) v = Unmark(v);
+        UnmarkAll(convertFields);
+        if (const std::string why = CheckOptions(convertFields); !why.empty()) {
+            Error(why);
+            return Usage;
+        }
+        if (csv) {
+            CsvSettings settings;
+            settings.fields = convertFields;
+            settings.decimalComma = convertSheet.decimalComma;
+            if (!ReadSpreadsheetOptions(convertSheet, true, settings.delimiter)) return Usage;
+            if (!convertValues.empty()) {
+                Error("convert --csv reads its lines from standard input, not from arguments");
+                return Usage;
+            }
+            return ConvertCsv(settings);
+        }
+        if (!convertSheet.delimiter.empty() || convertSheet.decimalComma) {
+            Error("--delimiter and --decimal-comma are for --csv");
+            return Usage;
+        }
+        if (convertValues.size() != 3) {
+            Error("usage: vibcalc convert GIVEN AMPLITUDE FREQUENCY, or vibcalc convert --csv");
+            return Usage;
+        }
+        return ConvertOne(convertValues, convertFields);
     }
-    if (command == "eval") {
-        return Eval(std::vector<std::string_view>(args.begin() + 1, args.end()));
+
+    if (table->parsed()) {
+        for (std::string& v : tableValues) v = Unmark(v);
+        UnmarkAll(tableFields);
+        if (const std::string why = CheckOptions(tableFields); !why.empty()) {
+            Error(why);
+            return Usage;
+        }
+        std::optional<char> delimiter;
+        if (!ReadSpreadsheetOptions(tableSheet, false, delimiter)) return Usage;
+        const TableFormat format{*delimiter, tableSheet.decimalComma};
+        if (tableValues.size() != 2) {
+            Error("usage: vibcalc table GIVEN AMPLITUDE (--from F --to F | --frequencies LIST)");
+            return Usage;
+        }
+        const RequestOrError built = BuildRequest(tableValues[0], tableFields);
+        if (!built.request) {
+            Error(built.error);
+            return Usage;
+        }
+        const std::optional<double> amplitude = ReadNumber(tableValues[1], format.decimalComma);
+        if (!amplitude) {
+            Error("amplitude " + Quoted(tableValues[1]) + " is not a number");
+            return Usage;
+        }
+        std::string why;
+        std::vector<double> list;
+        Sweep sweep;
+        std::int64_t count = 0;
+        if (!frequencyList.empty()) {
+            if (!from.empty() || !to.empty()) {
+                Error("--frequencies or --from/--to, not both");
+                return Usage;
+            }
+            list = ReadFrequencyList(Unmark(frequencyList), format.decimalComma, why);
+            count = static_cast<std::int64_t>(list.size());
+        } else {
+            if (from.empty() || to.empty()) {
+                Error("table needs --from and --to, or --frequencies");
+                return Usage;
+            }
+            const std::optional<double> f0 = ReadNumber(Unmark(from), format.decimalComma);
+            const std::optional<double> f1 = ReadNumber(Unmark(to), format.decimalComma);
+            if (!f0 || !f1) {
+                Error(!f0 ? "--from " + Quoted(Unmark(from)) + " is not a number"
+                          : "--to " + Quoted(Unmark(to)) + " is not a number");
+                return Usage;
+            }
+            sweep = {*f0, *f1, perDecade};
+            count = SweepPoints(sweep, why).value_or(0);
+        }
+        if (!why.empty()) {
+            Error(why);
+            return Usage;
+        }
+        ScaledConverter converter;
+        std::string out = TableHeader(*built.request, format);
+        bool anyFailed = false;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const double f =
+                list.empty() ? SweepFrequency(sweep, i) : list[static_cast<std::size_t>(i)];
+            anyFailed |= !TableRow(converter, *built.request, *amplitude, f, format, out);
+            if (out.size() >= (1 << 16)) {
+                WriteText(stdout, out);
+                out.clear();
+            }
+        }
+        WriteText(stdout, out);
+        return anyFailed ? CalculationFailed : Success;
     }
-    Error("unknown command \"" + std::string(command) + "\"; see vibcalc --help");
+
+    if (chart->parsed()) {
+        UnmarkAll(chartFields);
+        if (const std::string why = CheckOptions(chartFields); !why.empty()) {
+            Error(why);
+            return Usage;
+        }
+        std::optional<char> delimiter;
+        if (!ReadSpreadsheetOptions(chartSheet, true, delimiter)) return Usage;
+        // --unit and --form describe the points; the axes follow -d, -v, -a and --show-form.
+        FieldOptions scaleFields = chartFields;
+        scaleFields.unit.clear();
+        scaleFields.form.clear();
+        ChartSettings settings;
+        settings.scales = *BuildRequest("velocity", scaleFields).request;
+        for (auto [text, slot, name] :
+             {std::tuple{&chartFrom, &settings.fromFrequency, "--from"},
+              std::tuple{&chartTo, &settings.toFrequency, "--to"},
+              std::tuple{&velocityFrom, &settings.fromVelocity, "--velocity-from"},
+              std::tuple{&velocityTo, &settings.toVelocity, "--velocity-to"}}) {
+            if (text->empty()) continue;
+            const std::optional<double> v = ReadNumber(Unmark(*text), chartSheet.decimalComma);
+            if (!v) {
+                Error(std::string(name) + " " + Quoted(Unmark(*text)) + " is not a number");
+                return Usage;
+            }
+            *slot = *v;
+        }
+        ScaledConverter converter;
+        const char pointDelimiter = delimiter.value_or(',');
+        for (const std::string& marked : pointTexts) {
+            const std::string text = Unmark(marked);
+            ChartPoint point;
+            std::string why;
+            if (!ReadChartPoint(text, pointDelimiter, chartSheet.decimalComma, chartFields,
+                                settings.scales, converter, point, why)) {
+                Error("--point " + Quoted(text) + ": " + why);
+                return Usage;
+            }
+            settings.points.push_back(point);
+        }
+        if (!pointsFile.empty()) {
+            const std::string name = Unmark(pointsFile);
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"),
+                                                                 &std::fclose);
+            if (!file) {
+                Error("--points " + Quoted(name) + ": cannot open the file");
+                return Usage;
+            }
+            LineSplitter splitter;
+            std::string failure;
+            std::size_t lineNumber = 0;
+            std::optional<char> fileDelimiter = delimiter;
+            auto read = [&](std::string_view line, bool tooLong) {
+                ++lineNumber;
+                if (!failure.empty() || (line.empty() && !tooLong)) return;
+                if (tooLong) {
+                    failure = "line too long";
+                } else if (settings.points.size() >= 10000) {
+                    failure = "more than 10000 points";
+                } else {
+                    if (!fileDelimiter) fileDelimiter = line.find(';') != line.npos ? ';' : ',';
+                    ChartPoint point;
+                    if (ReadChartPoint(line, *fileDelimiter, chartSheet.decimalComma, chartFields,
+                                       settings.scales, converter, point, failure)) {
+                        settings.points.push_back(point);
+                    }
+                }
+                if (!failure.empty()) {
+                    failure = "--points " + Quoted(name) + " line " + std::to_string(lineNumber) +
+                              ": " + failure;
+                }
+            };
+            static char chunk[1 << 16];
+            std::size_t n;
+            while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+                splitter.Feed(std::string_view(chunk, n), read);
+            }
+            splitter.Finish(read);
+            if (!failure.empty()) {
+                Error(failure);
+                return Usage;
+            }
+        }
+        for (const std::string& marked : limitTexts) {
+            const std::string text = Unmark(marked);
+            const std::size_t colon = text.find(':');
+            const std::string value = text.substr(0, colon);
+            const std::optional<double> v = ReadNumber(value, chartSheet.decimalComma);
+            if (!v) {
+                Error("--limit " + Quoted(text) + ": " + Quoted(value) + " is not a number");
+                return Usage;
+            }
+            settings.limits.push_back(
+                {colon == std::string::npos ? std::string() : text.substr(colon + 1), *v});
+        }
+        std::string why;
+        const std::string svg = ChartSvg(settings, why);
+        if (svg.empty()) {
+            Error(why);
+            return Usage;
+        }
+        // The SVG is a file in UTF-8, whatever the console's code page.
+        if (output.empty() || output == "-") {
+            std::fwrite(svg.data(), 1, svg.size(), stdout);
+            return Success;
+        }
+        const std::string name = Unmark(output);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "wb"),
+                                                             &std::fclose);
+        if (!file || std::fwrite(svg.data(), 1, svg.size(), file.get()) != svg.size()) {
+            Error("--output " + Quoted(name) + ": cannot write the file");
+            return Usage;
+        }
+        return Success;
+    }
+
+    if (eval->parsed()) {
+        std::vector<std::string> rest = eval->remaining();
+        if (!rest.empty() && rest[0].starts_with("--")) {
+            Error("unknown option " + rest[0]);
+            return Usage;
+        }
+        rest.insert(rest.end(), evalTail.begin(), evalTail.end());
+        return Eval(degrees, integer, rest);
+    }
+
+    WriteText(stderr, app.help());
     return Usage;
 }
 
@@ -338,8 +691,15 @@ int main(int argc, char** argv) {
     vib::PrepareConsole();
     // The evaluators read their arguments through links: delivery is live from the start.
     vib::EnableDelivery();
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    const int exit = vib::Run(args);
+    std::vector<std::string> args;
+    // Windows passes the command line in its ANSI code page; every text is UTF-8 from here on.
+    for (int i = 1; i < argc; ++i) args.push_back(vib::TerminalToUtf8(argv[i]));
+    int exit = vib::Usage;
+    try {
+        exit = vib::Run(std::move(args));
+    } catch (const std::exception& e) {
+        vib::WriteText(stderr, std::string("vibcalc: ") + e.what() + "\n");
+    }
     std::fflush(stdout);
     return exit;
 }

@@ -12,10 +12,10 @@ packages=(
     make cmake g++ git python3
     g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-    googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libcli11-dev
     clang clang-format libclang-rt-14-dev
     wine wine64 wine32:i386 fonts-wine
-    qemu-user xvfb xauth imagemagick locales util-linux
+    qemu-user xvfb xauth imagemagick locales util-linux librsvg2-bin
 )
 
 installed() {

@@ -6,8 +6,10 @@ usage: cli_tests.py [--smoke] VIBCALC [RUNNER...]
 RUNNER (for example tools/wine-run) is put in front of every start. --smoke runs a few
 starts only, for builds where every process start is slow.
 """
+import resource
 import subprocess
 import sys
+import threading
 import unittest
 
 ARGS = sys.argv[1:]
@@ -21,7 +23,8 @@ SQUARED = "^2" if RUNNER else "\u00b2"
 
 
 def run(*args, stdin=None):
-    p = subprocess.run(RUNNER + [VIBCALC, *args], input=(stdin or "").encode(ENCODING),
+    data = stdin if isinstance(stdin, bytes) else (stdin or "").encode(ENCODING)
+    p = subprocess.run(RUNNER + [VIBCALC, *args], input=data,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
     out = p.stdout.decode(ENCODING, "replace").replace("\r\n", "\n")
     err = p.stderr.decode(ENCODING, "replace").replace("\r\n", "\n")
@@ -70,7 +73,6 @@ EVAL_CASES = [
     (("round(2.675, 0.01)",), 0, "2.67\n", ""),
     (("$FF + 0x1f",), 0, "286\n", ""),
     (("%1 + %2", "3", "4"), 0, "7\n", ""),
-    (("%1 * 2", "1,5"), 0, "30\n", ""),  # arguments are read leniently, as texts
     (("--degrees", "atan(1, 1)"), 0, "45\n", ""),
     (("atan(1, 1)",), 0, "0.785398163397448\n", ""),
     (("--integer", "2.5"), 0, "2\n", ""),
@@ -79,6 +81,12 @@ EVAL_CASES = [
     (("2*-3",), 2, "", "syntax error at position 2\nОшибка синтаксиса в элементе MathParser\n"
                        "Обнаружена в позиции 2"),
     (("%3", "1", "2"), 2, "", "syntax error at position 2"),
+    # Arguments are read as convert reads numbers: a decimal comma is refused, not taken for 15.
+    (("%1 * 2", "1,5"), 2, "", "argument %1 \"1,5\" is not a number"),
+    (("%1 + %2", "1", " 2"), 2, "", "argument %2 \" 2\" is not a number"),
+    (("%1", "abc"), 2, "", "argument %1"),
+    (("%1", "1e"), 2, "", "argument %1"),
+    (("%1 * 2", "-1.5E1"), 0, "-30\n", ""),
     (("",), 2, "", "syntax error at position 0"),
     (("1/0 + 5",), 1, "", "calculation error at position 6\nОшибка вычисления в элементе "
                           "MathParser\nОбнаружена в позиции 6"),
@@ -125,7 +133,9 @@ class Convert(unittest.TestCase):
 
 class Eval(unittest.TestCase):
     def test_cases(self):
-        cases = EVAL_CASES[14:15] if SMOKE else EVAL_CASES
+        # A calculation error and a refused argument.
+        smoke = [c for c in EVAL_CASES if c[0] in (("1/0 + 5",), ("%1 * 2", "1,5"))]
+        cases = smoke if SMOKE else EVAL_CASES
         for args, code, out, err in cases:
             with self.subTest(args=args):
                 got_code, got_out, got_err = run("eval", *args)
@@ -142,6 +152,205 @@ class Eval(unittest.TestCase):
         self.assertIn("syntax error at position 25006", err)
 
 
+MICRO = "\u00b5"  # Windows-1251 has the micro sign, so it stays on that console
+
+
+def field(d, v, a):
+    return f"displacement: {d}\nvelocity: {v}\nacceleration: {a}\n"
+
+
+# Units, forms and levels: (arguments, stdout). The numbers come from tools/vibration-model.
+FIELD_CASES = [
+    (("v", "4.5", "1500", "-u", "mm/s", "-f", "rms", "-F", "rpm", "-d", "um:pk-pk", "-a", "g",
+      "-v", "mm/s:rms"),
+     field(f"81.0284684435594 {MICRO}m peak-to-peak", "4.5 mm/s RMS", "0.10193579471238 g peak")),
+    # The given quantity may be named by its unit.
+    (("mm/s", "4.5", "1500", "-f", "RMS", "-F", "cpm", "-d", f"{MICRO}m pk-pk", "-a", "G"),
+     field(f"81.0284684435594 {MICRO}m peak-to-peak", "4.5 mm/s RMS", "0.10193579471238 g peak")),
+    (("v", "1", "50", "-u", "mm/s", "-f", "rms", "-v", "dB"),
+     field("0.00000450158158019775 m peak", "120 dB re 1 nm/s RMS",
+           f"0.444288293873849 m/s{SQUARED} peak")),
+    (("a", "140", "1000", "-u", "dB", "-a", "g:rms", "-v", "mm/s"),
+     field("0.000000358224480063174 m peak", "2.25079079009887 mm/s peak",
+           "1.01971621297793 g RMS")),
+    (("d", "2", "3600", "-u", "mil", "-f", "pk-pk", "-F", "cpm", "-v", "ips", "-a", "in/s^2"),
+     field("2 mil peak-to-peak", "0.37699111848 in/s peak",
+           f"142.122303412801 in/s{SQUARED} peak")),
+    # rad/s and the rectified average use the true pi; the formulas keep 3.141592654.
+    (("v", "1", "1", "-F", "rad/s", "--show-form", "avg"),
+     field("0.636619772284456 m average", "0.636619772367581 m/s average",
+           f"0.636619772450707 m/s{SQUARED} average")),
+]
+
+# Refused options and numbers: (arguments, text expected in stderr); exit code 2, no output.
+REFUSED_CASES = [
+    (("convert", "v", "1", "1", "-u", "furlong/s"), "--unit \"furlong/s\" is not a unit"),
+    (("convert", "d", "1", "1", "-u", "mm/s"), "--unit \"mm/s\" is a velocity unit, not a displacement unit"),
+    (("convert", "v", "1", "1", "-f", "crest"), "--form \"crest\": use peak, pk-pk, rms or avg"),
+    (("convert", "v", "1", "1", "-F", "kHz"), "--frequency-unit \"kHz\" is not a frequency unit"),
+    (("convert", "v", "1", "1", "-a", "mm/s"), "--acceleration \"mm/s\" is a velocity unit"),
+    (("convert", "v", "1", "1", "-d", "um:rms:pk"), "--displacement \"um:rms:pk\" names two forms"),
+    (("convert", "v", "1", "1", "-d", "parsec"), "--displacement \"parsec\": \"parsec\" is neither"),
+    (("convert", "v", "1", "1", "--show-form", "x"), "--show-form \"x\""),
+    (("convert", "v", "1,5", "1", "-u", "mm/s"), "amplitude \"1,5\" is not a number"),
+    (("convert", "v", "120dB", "1", "-u", "dB"), "amplitude \"120dB\" is not a number"),
+    (("convert", "mm/s", "1", "1", "-u", "in/s"), "the given \"mm/s\" is a unit, and --unit \"in/s\" another one"),
+    (("convert", "--csv", "--delimiter", ",", "--decimal-comma"), "--decimal-comma needs"),
+    (("convert", "--csv", "--delimiter", "|"), "--delimiter \"|\""),
+    (("convert", "v", "1", "1", "--bogus"), "--bogus"),
+    (("table", "v", "1", "--from", "0", "--to", "10"), "--from must be a frequency above 0"),
+    (("table", "v", "1", "--from", "10", "--to", "1"), "--to must be"),
+    (("table", "v", "1", "--from", "1", "--to", "1e300", "--per-decade", "10000"), "more than"),
+    (("table", "v", "1", "--frequencies", "10,x"), "--frequencies: \"x\" is not a number"),
+    (("table", "v", "1"), "table needs --from and --to"),
+    (("chart", "--point", "v,1"), "--point \"v,1\": expected"),
+    (("chart", "--point", "a,1,0"), "calculation error at position 12"),
+    (("chart", "--point", "v,1,0"), "is not above 0 in frequency"),
+    (("chart", "--limit", "x:A"), "--limit \"x:A\""),
+    (("chart", "--from", "1", "--to", "1e40"), "at most 30 decades"),
+    (("chart", "--points", "/nonexistent/points.csv"), "cannot open the file"),
+]
+
+
+class Field(unittest.TestCase):
+    def test_units_forms_and_levels(self):
+        # Under wine every start is slow: the cases that print µ or ² there.
+        cases = FIELD_CASES[:1] if SMOKE else FIELD_CASES[0:5:2] if RUNNER else FIELD_CASES
+        for args, out in cases:
+            with self.subTest(args=args):
+                code, got, err = run("convert", *args)
+                self.assertEqual((code, got), (0, out), err)
+
+    @unittest.skipIf(SMOKE, "slow starts")
+    def test_refused_input_names_the_argument(self):
+        # The refusals do not depend on the platform: under wine a sample of them.
+        for args, err in (REFUSED_CASES[::4] if RUNNER else REFUSED_CASES):
+            with self.subTest(args=args):
+                code, out, got = run(*args)
+                self.assertEqual((code, out), (2, ""), got)
+                self.assertIn(err, got)
+                self.assertEqual(got.count("\n"), 1, got)
+
+    @unittest.skipIf(SMOKE, "slow starts")
+    def test_table_sweep_and_list(self):
+        code, out, err = run("table", "v", "4.5", "-u", "mm/s", "-f", "rms", "--from", "10",
+                             "--to", "1000", "--per-decade", "1", "-d", "um:pk-pk", "-a", "g",
+                             "-v", "mm/s:rms")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out, f"frequency (Hz),displacement ({MICRO}m peak-to-peak),"
+                              "velocity (mm/s RMS),acceleration (g peak)\n"
+                              "10,202.571171108899,4.5,0.0407743178849519\n"
+                              "100,20.2571171108899,4.5,0.407743178849519\n"
+                              "1000,2.02571171108899,4.5,4.07743178849519\n")
+        # Points between decades are written as 15 digits and computed for what is written.
+        code, out, _ = run("table", "a", "1", "-u", "g", "--from", "1", "--to", "10",
+                           "--per-decade", "3")
+        self.assertEqual(out.splitlines()[1:], [
+            "1,0.248405346326663,1.56077682246834,1",
+            "2.15443469003188,0.0535173095315549,0.72444842709307,1",
+            "4.64158883361278,0.0115299548171955,0.336259172972353,1",
+            "10,0.00248405346326663,0.156077682246834,1"])
+        # A list, with a row that fails and says why.
+        code, out, _ = run("table", "v", "4.5", "-u", "mm/s", "-f", "rms", "-F", "rpm",
+                           "--frequencies", "10;25,5;0", "--delimiter", ";", "--decimal-comma")
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines()[1:], [
+            "10;0,00607713513326696;4,5;0,00666432440810773",
+            "25,5;0,00238319024833998;4,5;0,0169940272406747",
+            "0;;4,5;0;error: displacement: calculation error at position 10"])
+
+
+def big_stream(parts):
+    """Feeds the parts (bytes, or (bytes, count) repeated) to the program without holding them."""
+    p = subprocess.Popen(RUNNER + [VIBCALC, "convert", "--csv"], stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    got = {}
+
+    def drain(name, stream):
+        got[name] = stream.read()
+    readers = [threading.Thread(target=drain, args=(n, s))
+               for n, s in (("out", p.stdout), ("err", p.stderr))]
+    for r in readers:
+        r.start()
+    for part in parts:
+        data, count = part if isinstance(part, tuple) else (part, 1)
+        for _ in range(count):
+            p.stdin.write(data)
+    p.stdin.close()
+    code = p.wait(timeout=600)
+    for r in readers:
+        r.join()
+    p.stdout.close()
+    p.stderr.close()
+    return code, got["out"].decode(ENCODING, "replace").replace("\r\n", "\n")
+
+
+# Wine's pipes carry a few MB a second: there the big lines are 8 MB, still far beyond the cap.
+BIG_MB = 8 if RUNNER else 100
+GOOD = b"v,2,50"
+GOOD_OUT = "v,2,50,0.00636619772284456,2,628.3185308"
+TOO_LONG = ",,,,,,error: line too long (over 4096 bytes)"
+UNKNOWN = None  # a line whose quantity cannot be read: a clear error
+
+# Input lines as bytes: (input, expected output lines). Each input line gets exactly one line
+# back, in order, whatever it holds; blank lines get none.
+CSV_INPUT_CASES = [
+    ("NUL in a field", [b"d,1\0,1\n", GOOD + b"\n", b"d,5,5\n"],
+     ["d,1?,1,,,,error: amplitude is not a number", GOOD_OUT,
+      "d,5,5,5,157.0796327,4934.80220183338"]),
+    ("NUL alone", [b"\0\n", GOOD + b"\n"],
+     ["?,,,,error: expected given,amplitude,frequency", GOOD_OUT]),
+    ("CRLF and no final LF", [GOOD + b"\r\n", GOOD],  [GOOD_OUT, GOOD_OUT]),
+    ("byte-order mark", [b"\xef\xbb\xbf" + GOOD + b"\n", b"\xef\xbb\xbf" + GOOD + b"\n"],
+     [GOOD_OUT, UNKNOWN]),  # a mark after the start is data
+    ("invalid UTF-8", [b"\xff\xfe,1,1\n", GOOD + b"\n"],
+     [UNKNOWN, GOOD_OUT]),
+    ("blank lines", [b"\n\r\n" + GOOD + b"\n\n"], [GOOD_OUT]),
+    ("line of 5000 bytes", [b"v,2," + b"5" * 4996 + b"\n", GOOD + b"\n"], [TOO_LONG, GOOD_OUT]),
+    ("line of exactly 4096 bytes", [b"v,2," + b"0" * 4090 + b"50\n"],
+     ["v,2," + "0" * 4090 + "50,0.00636619772284456,2,628.3185308"]),
+    ("100 MB line", [b"d,1,", (b"1" * (1 << 20), BIG_MB), b"\n", GOOD + b"\n"],
+     [TOO_LONG, GOOD_OUT]),
+    ("100 MB without LF", [GOOD + b"\n", (b"\0" * (1 << 20), BIG_MB)], [GOOD_OUT, TOO_LONG]),
+]
+
+
+class CsvInput(unittest.TestCase):
+    def test_one_output_line_per_input_line(self):
+        for name, parts, expected in CSV_INPUT_CASES[:1] if SMOKE else CSV_INPUT_CASES:
+            with self.subTest(name):
+                _, out = big_stream(parts)
+                lines = out.split("\n")
+                self.assertEqual(lines[-1], "")
+                lines = lines[:-1]
+                self.assertEqual(len(lines), len(expected), out[:300])
+                for got, want in zip(lines, expected):
+                    if want is UNKNOWN:
+                        self.assertTrue(got.endswith(",,,,error: unknown quantity"), got)
+                    else:
+                        self.assertEqual(got, want)
+
+    @unittest.skipIf(RUNNER, "the memory of a wine process is wine's")
+    def test_a_100_mb_line_costs_no_memory(self):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+        big_stream([b"d,1,", (b"7" * (1 << 20), 100), b"\n"])
+        after = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+        self.assertLess(max(before, after), 64 * 1024)  # kB
+
+    @unittest.skipIf(SMOKE, "slow starts")
+    def test_spreadsheet_csv(self):
+        text = ("\ufeffvelocity;4,5;1500\r\nv;1;0\r\n").encode("utf-8")
+        code, out, err = run("convert", "--csv", "--delimiter", "auto", "--decimal-comma",
+                             "-u", "mm/s", "-f", "rms", "-F", "rpm", "-d", "um:pk-pk", "-a", "g",
+                             stdin=text)
+        self.assertEqual(code, 1, err)
+        self.assertEqual(out, "velocity;4,5;1500;81,0284684435594;4,5;0,10193579471238\n"
+                              "v;1;0;;1;0;error: displacement: calculation error at position 10\n")
+        # Without the options a decimal comma is refused as the window's field refuses it.
+        code, out, _ = run("convert", "--csv", stdin="v,4,5,1500\n")
+        self.assertEqual(out, "v,4,5,1500,,,,error: expected given,amplitude,frequency\n")
+
+
 @unittest.skipIf(SMOKE, "slow starts")
 class Usage(unittest.TestCase):
     def test_help_in_both_languages(self):
@@ -152,7 +361,7 @@ class Usage(unittest.TestCase):
 
     def test_version(self):
         code, out, _ = run("--version")
-        self.assertEqual((code, out), (0, "vibcalc 1.0.0\n"))
+        self.assertEqual((code, out), (0, "vibcalc 1.1.0\n"))
 
     def test_bad_usage(self):
         for args in [(), ("frobnicate",), ("convert", "d", "2"), ("convert", "--csv", "x")]:

@@ -4,14 +4,13 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/formulas.hpp"
 #include "elements/mathparse/math_parse.hpp"
 #include "runtime/links.hpp"
+#include "vibration/formulas.hpp"
 
 namespace vib {
 
@@ -20,6 +19,7 @@ namespace vib {
 std::optional<double> ReadEntryText(std::string_view text);
 
 struct QuantityResult {
+    double value = 0.0;           // the evaluator's result
     std::string text;             // what the result field shows; empty on failure
     std::int16_t errorCode = -1;  // -1 none, 0 syntax, 1 calculation
     std::int16_t errorPosition = -1;

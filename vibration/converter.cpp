@@ -1,4 +1,4 @@
-#include "cli/conversion.hpp"
+#include "vibration/converter.hpp"
 
 #include "runtime/number_text.hpp"
 
@@ -12,11 +12,7 @@ Converter::Converter() {
     for (Quantity given : AllQuantities) {
         for (Quantity computed : AllQuantities) {
             MathParse& f = formulas_[static_cast<int>(given)][static_cast<int>(computed)];
-            f.SetArgumentCount(2);
-            f.SetFormula(FormulaFor(given, computed));
-            f.RealResult = true;
-            f.SetDefaultValue(0.0);
-            f.SetAnglesInDegrees(false);
+            ConfigureConversionFormula(f, given, computed);
             f.Argument(1) = MakeLink<&EntrySource::Value>(amplitude_, 0);
             f.Argument(2) = MakeLink<&EntrySource::Value>(frequency_, 0);
             f.Error = MakeLink<&ErrorSink::Take>(errors_, 0);
@@ -42,6 +38,7 @@ std::array<QuantityResult, 3> Converter::Convert(Quantity given, double amplitud
         // The result field shows the evaluator's value through its text form.
         TData value;
         f.Value(value, 0);
+        r.value = AsReal(value);
         r.text = AsText(value);
     }
     return results;

@@ -1,0 +1,135 @@
+#include "cli/csv_conversion.hpp"
+
+#include <array>
+
+#include "cli/console.hpp"
+#include "runtime/number_text.hpp"
+
+namespace vib {
+namespace {
+
+bool Blank(std::string_view line) {
+    return line.empty();
+}
+
+// Control bytes would break the output's lines in some readers: each becomes "?".
+std::string WithoutControlBytes(std::string_view text) {
+    std::string clean(text);
+    for (char& c : clean) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
+    }
+    return clean;
+}
+
+}  // namespace
+
+CsvConverter::CsvConverter(CsvSettings settings) : settings_(std::move(settings)) {
+    delimiter_ = settings_.delimiter.value_or(',');
+}
+
+void CsvConverter::Fail(std::string_view echo, std::string_view why, std::string& out) const {
+    out.append(echo);
+    out.append(4, delimiter_);
+    out.append("error: ");
+    // A message may quote the line's own bytes.
+    out.append(WithoutControlBytes(why));
+    out.push_back('\n');
+}
+
+std::string CsvConverter::NumberText(double value) const {
+    std::string text = RealToText(value);
+    if (settings_.decimalComma) {
+        for (char& c : text) {
+            if (c == '.') c = ',';
+        }
+    }
+    return text;
+}
+
+std::optional<double> CsvConverter::ReadNumber(std::string_view text) const {
+    if (!settings_.decimalComma) return ReadEntryText(text);
+    std::string pointed(text);
+    for (char& c : pointed) {
+        if (c == ',') c = '.';
+    }
+    return ReadEntryText(pointed);
+}
+
+bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string& out) {
+    if (tooLong) {
+        out.append(2, delimiter_);
+        Fail({}, "line too long (over " + std::to_string(kMaxCsvLine) + " bytes)", out);
+        return false;
+    }
+    if (Blank(line)) return true;
+    if (!settings_.delimiter) {
+        delimiter_ = line.find(';') != std::string_view::npos ? ';' : ',';
+        settings_.delimiter = delimiter_;
+    }
+
+    // The line comes back as it was, but for control bytes.
+    const std::string echo = WithoutControlBytes(line);
+
+    std::array<std::string_view, 3> fields;
+    std::size_t count = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find(delimiter_, start);
+        if (count < fields.size()) fields[count] = line.substr(start, end - start);
+        ++count;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    if (count != 3) {
+        const std::string d(1, delimiter_);
+        Fail(echo, "expected given" + d + "amplitude" + d + "frequency", out);
+        return false;
+    }
+
+    if (fields[0] != lastGiven_ || !lastRequest_.request) {
+        lastGiven_ = fields[0];
+        lastRequest_ = BuildRequest(fields[0], settings_.fields);
+        if (!lastRequest_.request) {
+            // A quantity word from a Windows file, in its ANSI code page.
+            RequestOrError again = BuildRequest(TerminalToUtf8(fields[0]), settings_.fields);
+            if (again.request) lastRequest_ = std::move(again);
+        }
+    }
+    if (!lastRequest_.request) {
+        Fail(echo, settings_.fields.Any() ? lastRequest_.error : "unknown quantity", out);
+        return false;
+    }
+    const std::optional<double> amplitude = ReadNumber(fields[1]);
+    if (!amplitude) {
+        Fail(echo, "amplitude is not a number", out);
+        return false;
+    }
+    const std::optional<double> frequency = ReadNumber(fields[2]);
+    if (!frequency) {
+        Fail(echo, "frequency is not a number", out);
+        return false;
+    }
+
+    const auto results = converter_.Convert(*lastRequest_.request, *amplitude, *frequency);
+    out.append(echo);
+    std::string errors;
+    for (Quantity q : AllQuantities) {
+        const FieldResult& r = results[static_cast<int>(q)];
+        out.push_back(delimiter_);
+        if (r.Ok()) {
+            out.append(NumberText(r.value));
+        } else {
+            errors.append(errors.empty() ? "error: " : "; ");
+            errors.append(QuantityName(q));
+            errors.append(": ");
+            errors.append(FieldErrorText(r));
+        }
+    }
+    if (!errors.empty()) {
+        out.push_back(delimiter_);
+        out.append(errors);
+    }
+    out.push_back('\n');
+    return errors.empty();
+}
+
+}  // namespace vib
