@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/startup.hpp"
+#include "platform/application.hpp"
 
 // A window program has no console to print an uncaught exception's name to, so the library's
 // verbose handler (and the symbol demangler it drags in, a sixth of the program) is replaced
@@ -15,5 +16,5 @@ void __verbose_terminate_handler() {
 }  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    return vib::RunProgram(GetCommandLineA());
+    return vib::RunProgram(vib::ProgramCommandLine());
 }

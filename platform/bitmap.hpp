@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/gdi_object.hpp"
+
 namespace vib {
 
 class Bitmap {
@@ -14,9 +16,6 @@ class Bitmap {
     Bitmap() = default;  // empty
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
-    ~Bitmap();
 
     // The bitmap resource of that name in the program's own module; empty when missing.
     static Bitmap FromResource(const char* name);
@@ -42,13 +41,13 @@ class Bitmap {
     // 0x00BBGGRR of the pixel at (x, y), (x, y) inside the bitmap.
     std::uint32_t Pixel(int x, int y) const;
     void* Handle() const {
-        return handle_;
+        return handle_.get();
     }
 
   private:
     Bitmap(void* handle, int width, int height, std::vector<std::uint32_t> pixels);
 
-    void* handle_ = nullptr;  // HBITMAP on Windows; unused headless
+    GdiObject handle_;  // HBITMAP on Windows; none headless
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;  // headless only

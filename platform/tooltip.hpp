@@ -8,6 +8,7 @@
 
 #include "platform/color.hpp"
 #include "platform/font.hpp"
+#include "platform/gdi_object.hpp"
 
 namespace vib {
 
@@ -60,7 +61,7 @@ class Tooltip {
     TooltipLook look_;
     std::uint32_t style_ = 0;
     void* window_ = nullptr;  // HWND; headless: a token
-    void* font_ = nullptr;    // HFONT
+    GdiObject font_;          // HFONT
     std::string text_;
     std::string title_;
     bool tracking_ = false;
