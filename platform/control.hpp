@@ -268,7 +268,8 @@ class FormWindow : public Control {
 // one made by SetText with the same text.
 class EditControl : public Control {
   public:
-    EditControl(Control& parent, std::uint32_t style);  // 100 x 22 at (0, 0)
+    // Without bounds a control gets its kind's own (platform/control_kinds.hpp).
+    EditControl(Control& parent, std::uint32_t style);
     EditControl(Control& parent, std::uint32_t style, Bounds initial);
     Selection GetSelection() const;
     void SetSelection(std::int32_t start, std::int32_t end);
@@ -282,7 +283,7 @@ class EditControl : public Control {
 // Push button ("BUTTON").
 class ButtonControl : public Control {
   public:
-    ButtonControl(Control& parent, std::string_view caption, std::uint32_t style);  // 75 x 25
+    ButtonControl(Control& parent, std::string_view caption, std::uint32_t style);
     ButtonControl(Control& parent, std::string_view caption, std::uint32_t style, Bounds initial);
     void SetDefault(bool isDefault);
 };
@@ -290,14 +291,14 @@ class ButtonControl : public Control {
 // Static text ("STATIC").
 class StaticControl : public Control {
   public:
-    StaticControl(Control& parent, std::string_view text, std::uint32_t style);  // 65 x 17
+    StaticControl(Control& parent, std::string_view text, std::uint32_t style);
     StaticControl(Control& parent, std::string_view text, std::uint32_t style, Bounds initial);
 };
 
 // A child window painted entirely through OnPaint (lamps, pictures).
 class PaintedControl : public Control {
   public:
-    explicit PaintedControl(Control& parent);  // 40 x 40
+    explicit PaintedControl(Control& parent);
     PaintedControl(Control& parent, Bounds initial);
 };
 
