@@ -2,7 +2,8 @@
 #include <windows.h>
 
 #include "app/startup.hpp"
+#include "platform/application.hpp"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    return vib::RunProgram(GetCommandLineA());
+    return vib::RunProgram(vib::ProgramCommandLine());
 }

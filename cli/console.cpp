@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <utility>
+
+#include "runtime/cp1251.hpp"
 #endif
 
 namespace vib {
@@ -14,6 +16,8 @@ namespace vib {
 
 namespace {
 
+// The console's and the system's own code pages may be any; UTF-8 is converted by the
+// program's own converters.
 std::wstring Widen(std::string_view text, UINT codePage) {
     if (text.empty()) return {};
     const int n =
@@ -26,8 +30,12 @@ std::wstring Widen(std::string_view text, UINT codePage) {
 // Characters the code page lacks become "?"; lossy tells whether that happened.
 std::string Narrow(std::wstring_view text, UINT codePage, bool* lossy = nullptr) {
     if (text.empty()) return {};
-    // UTF-8 and UTF-7 take no default-character arguments.
-    const bool checked = lossy != nullptr && codePage != CP_UTF8 && codePage != CP_UTF7;
+    if (codePage == CP_UTF8) {
+        if (lossy != nullptr) *lossy = false;
+        return Utf16ToUtf8<wchar_t>(text);
+    }
+    // UTF-7 takes no default-character arguments.
+    const bool checked = lossy != nullptr && codePage != CP_UTF7;
     BOOL usedDefault = FALSE;
     const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
                                       nullptr, 0, nullptr, nullptr);
@@ -62,7 +70,7 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
     }
     UINT cp = GetConsoleOutputCP();
     if (cp == 0) cp = GetACP();
-    std::wstring wide = Widen(utf8, CP_UTF8);
+    std::wstring wide = Utf8ToUtf16<wchar_t>(utf8);
     bool lossy = false;
     std::string out = Narrow(wide, cp, &lossy);
     if (lossy) {
@@ -83,7 +91,7 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
 std::string TerminalToUtf8(std::string_view text) {
     if (IsAscii(text)) return std::string(text);
     // Command lines arrive in the ANSI code page.
-    return Narrow(Widen(text, GetACP()), CP_UTF8);
+    return Utf16ToUtf8<wchar_t>(Widen(text, GetACP()));
 }
 
 #else

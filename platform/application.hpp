@@ -53,6 +53,7 @@ class Application {
 // stretch in which blanks belong to the argument, and the quotes themselves are dropped.
 // Index 0 is the program itself.
 std::string CommandLineArgument(std::string_view commandLine, int index);
+std::string ProgramCommandLine();        // this process's, in Windows-1251
 std::string ProgramArgument(int index);  // of this process's command line
 // Headless builds have no system command line: main hands over its own.
 void SetProgramCommandLine(std::string commandLine);

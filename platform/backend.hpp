@@ -4,12 +4,29 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/control.hpp"
+
 namespace vib {
-class Control;
 struct MessageBoxRequest;
 }  // namespace vib
 
 namespace vib::backend {
+
+// The native side of a new control, made once the shared parts are set up.
+struct NativeSpec {
+    const char* ClassName;
+    bool OwnClass;
+    std::uint32_t Style;
+    std::uint32_t ExStyle;
+    std::string_view Text;  // Windows-1251
+    Bounds Initial;
+};
+void CreateNative(Control& control, const NativeSpec& spec);
+
+// The proposed bounds of a WM_WINDOWPOSCHANGING, read from and written back to the
+// message in the backend's own layout; false when the message carries none.
+bool ReadPositionChange(const Message& message, PositionChange& change);
+void WritePositionChange(Message& message, const PositionChange& change);
 
 bool ShiftDown();
 // The character a key types, as the system's translation of key messages gives it; 0 for none.

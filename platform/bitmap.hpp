@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/gdi_object.hpp"
+
 namespace vib {
 
 class Bitmap {
@@ -15,9 +17,6 @@ class Bitmap {
     Bitmap() = default;  // empty
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
-    ~Bitmap();
 
     // The bitmap resource of that name in the program's own module; empty when missing.
     static Bitmap FromResource(const char* name);
@@ -43,14 +42,14 @@ class Bitmap {
     // 0x00BBGGRR of the pixel at (x, y), (x, y) inside the bitmap.
     std::uint32_t Pixel(int x, int y) const;
     void* Handle() const {
-        return handle_;
+        return handle_.get();
     }
 
   private:
     Bitmap(void* handle, int width, int height,
            std::shared_ptr<const std::vector<std::uint32_t>> pixels);
 
-    void* handle_ = nullptr;  // HBITMAP on Windows; unused headless
+    GdiObject handle_;  // HBITMAP on Windows; none headless
     int width_ = 0;
     int height_ = 0;
     // Headless only; never written once made, so copies of a resource share them.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/color.hpp"
+#include "platform/gdi_object.hpp"
 
 namespace vib {
 
@@ -34,69 +35,54 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// A solid pen; its colour is resolved when it is made.
+// A solid pen; its colour is resolved when it is made. Movable, not copyable.
 class Pen {
   public:
     Pen(int width, ColorValue color);
-    Pen(Pen&& other) noexcept;
-    Pen& operator=(Pen&& other) noexcept;
-    Pen(const Pen&) = delete;
-    Pen& operator=(const Pen&) = delete;
-    ~Pen();
 
     int Width() const { return width_; }
     std::uint32_t Color() const { return rgb_; }
-    void* Handle() const { return handle_; }
+    void* Handle() const { return handle_.get(); }
 
   private:
     int width_ = 0;
     std::uint32_t rgb_ = 0;
-    void* handle_ = nullptr;
+    GdiObject handle_;
 };
 
-// A solid brush; its colour is resolved when it is made.
+// A solid brush; its colour is resolved when it is made. Movable, not copyable.
 class Brush {
   public:
     explicit Brush(ColorValue color);
-    Brush(Brush&& other) noexcept;
-    Brush& operator=(Brush&& other) noexcept;
-    Brush(const Brush&) = delete;
-    Brush& operator=(const Brush&) = delete;
-    ~Brush();
 
     std::uint32_t Color() const { return rgb_; }
-    void* Handle() const { return handle_; }
+    void* Handle() const { return handle_.get(); }
 
   private:
     std::uint32_t rgb_ = 0;
-    void* handle_ = nullptr;
+    GdiObject handle_;
 };
 
 enum class RegionShape : std::uint8_t { Ellipse, Rectangle };
 
 // A region to fill; may fail to be made, then IsValid() is false and filling it does nothing.
+// Movable, not copyable.
 class Region {
   public:
     static Region Ellipse(const Rect& bounds);
     static Region Rectangle(const Rect& bounds);
 
-    Region(Region&& other) noexcept;
-    Region& operator=(Region&& other) noexcept;
-    Region(const Region&) = delete;
-    Region& operator=(const Region&) = delete;
-    ~Region();
-
     bool IsValid() const;
     RegionShape Shape() const { return shape_; }
     const Rect& Bounds() const { return bounds_; }
-    void* Handle() const { return handle_; }
+    void* Handle() const { return handle_.get(); }
 
   private:
     Region(RegionShape shape, const Rect& bounds);
 
     RegionShape shape_;
     Rect bounds_;
-    void* handle_ = nullptr;
+    GdiObject handle_;
 };
 
 enum class CanvasOpKind : std::uint8_t { FillRect, FillRegion, Arc, Line, DrawBitmap };

@@ -28,6 +28,7 @@ inline constexpr std::uint32_t WsOverlappedWindow =
 // Extended styles.
 inline constexpr std::uint32_t WsExDlgModalFrame = 0x00000001u;
 inline constexpr std::uint32_t WsExTopmost = 0x00000008u;
+inline constexpr std::uint32_t WsExTransparent = 0x00000020u;
 inline constexpr std::uint32_t WsExToolWindow = 0x00000080u;
 inline constexpr std::uint32_t WsExWindowEdge = 0x00000100u;
 inline constexpr std::uint32_t WsExClientEdge = 0x00000200u;
@@ -102,6 +103,9 @@ inline constexpr std::uint32_t SwpFrameChanged = 0x0020;
 inline constexpr std::uint32_t SwpShowWindow = 0x0040;
 inline constexpr std::uint32_t SwpHideWindow = 0x0080;
 inline constexpr std::uint32_t SwpNoOwnerZOrder = 0x0200;
+
+// System commands (WM_SYSCOMMAND): moving the window as if by its caption.
+inline constexpr std::uintptr_t ScDragMove = 0xF012;
 
 // Notification codes carried by WM_COMMAND.
 inline constexpr std::uint16_t BnClicked = 0;

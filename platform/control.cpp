@@ -1,5 +1,6 @@
-// The parts of the window layer that both backends share: the handler chain, the library's
-// own message handling, looks, the tab cycle and keyboard navigation.
+// The parts of the window layer that both backends share: making a control of a kind, the
+// handler chain, the library's own message handling, looks, the tab cycle and keyboard
+// navigation.
 #include "platform/control.hpp"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "platform/application.hpp"
 #include "platform/backend.hpp"
 #include "platform/constants.hpp"
+#include "platform/control_kinds.hpp"
 
 namespace vib {
 
@@ -57,6 +59,26 @@ char TranslatedChar(std::uint16_t key, bool shift) {
 }
 
 }  // namespace backend
+
+Control::Control(Control* parent, const CreateParams& params)
+    : kind_(params.ControlKind), parent_(parent) {
+    const ControlKindTraits& traits = TraitsOf(kind_);
+    givesUpKeys_ = traits.GivesUpKeys;
+    color_ = traits.ParentColor && parent != nullptr ? parent->color_ : traits.Color;
+    if (parent != nullptr) {
+        font_ = parent->font_;
+        parent->children_.push_back(this);
+    }
+    backend::CreateNative(
+        *this,
+        backend::NativeSpec{traits.ClassName, traits.OwnClass, traits.Style | params.Style,
+                            traits.ExStyle, params.Text, params.Initial.value_or(traits.Initial)});
+    if (traits.AlwaysSunken) {
+        sunken_ = true;
+    } else if (traits.AsksSunken && (parent == nullptr || parent->wantSunken_)) {
+        ApplyLook(true);
+    }
+}
 
 FormWindow* Control::Form() {
     Control* c = this;
@@ -222,6 +244,14 @@ std::intptr_t Control::LibraryHandling(Message& m) {
             if (OnResize) OnResize();
             return result;
         }
+        case WmWindowPosChanging: {
+            PositionChange change;
+            if (OnPositionChanging && backend::ReadPositionChange(m, change)) {
+                OnPositionChanging(change);
+                backend::WritePositionChange(m, change);
+            }
+            return NativeHandling(m);
+        }
         case WmShowWindow: {
             if (m.LParam == 0) {
                 if (m.WParam != 0 && OnShow) OnShow();
@@ -296,6 +326,38 @@ void Control::TypeText(std::string_view text) {
         Send(WmChar, static_cast<unsigned char>(ch), 1);
     }
 }
+
+// --- kinds -------------------------------------------------------------------------------
+
+FormWindow::FormWindow(std::string_view title) : Control(nullptr, {Kind::Form, 0, title, {}}) {
+    Application::Instance().FormCreated(*this);
+}
+
+FormWindow::~FormWindow() {
+    if (Exists()) Destroy();
+    Application::Instance().FormDestroyed(*this);
+}
+
+EditControl::EditControl(Control& parent, std::uint32_t style)
+    : Control(&parent, {Kind::Edit, style, {}, {}}) {}
+EditControl::EditControl(Control& parent, std::uint32_t style, Bounds initial)
+    : Control(&parent, {Kind::Edit, style, {}, initial}) {}
+
+ButtonControl::ButtonControl(Control& parent, std::string_view caption, std::uint32_t style)
+    : Control(&parent, {Kind::Button, style, caption, {}}) {}
+ButtonControl::ButtonControl(Control& parent, std::string_view caption, std::uint32_t style,
+                             Bounds initial)
+    : Control(&parent, {Kind::Button, style, caption, initial}) {}
+
+StaticControl::StaticControl(Control& parent, std::string_view text, std::uint32_t style)
+    : Control(&parent, {Kind::Static, style, text, {}}) {}
+StaticControl::StaticControl(Control& parent, std::string_view text, std::uint32_t style,
+                             Bounds initial)
+    : Control(&parent, {Kind::Static, style, text, initial}) {}
+
+PaintedControl::PaintedControl(Control& parent) : Control(&parent, {Kind::Painted, 0, {}, {}}) {}
+PaintedControl::PaintedControl(Control& parent, Bounds initial)
+    : Control(&parent, {Kind::Painted, 0, {}, initial}) {}
 
 // --- forms -------------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,15 @@ enum NavigationKey : std::uint8_t {
 
 enum class MouseButton : std::int8_t { None = -1, Left = 0, Right = 1, Middle = 2 };
 
+// A move or resize about to happen: the proposed outer bounds, which a handler may change.
+struct PositionChange {
+    Bounds Proposed;
+    bool Moves = false;
+    bool Sizes = false;
+};
+
 class FormWindow;
+enum class ControlKind : std::uint8_t;  // platform/control_kinds.hpp
 
 class Control {
   public:
@@ -159,6 +168,7 @@ class Control {
     std::function<void()> OnMouseEnter;
     std::function<void()> OnMouseLeave;
     std::function<void()> OnResize;
+    std::function<void(PositionChange& change)> OnPositionChanging;
     std::function<void()> OnShow;
     std::function<void()> OnHide;
     std::function<void()> OnDestroyed;
@@ -175,24 +185,21 @@ class Control {
     void PaintNow();  // runs a paint of the whole control at once
 
     struct Native;  // backend state
+    struct NativeDeleter {
+        void operator()(Native* native) const;
+    };
 
   protected:
-    enum class Kind : std::uint8_t { Form, Edit, Button, Static, Painted };
+    using Kind = vib::ControlKind;
 
+    // What the kind's traits (platform/control_kinds.hpp) leave to the maker.
     struct CreateParams {
-        Kind ControlKind = Kind::Painted;
+        Kind ControlKind;
         std::uint32_t Style = 0;
-        std::uint32_t ExStyle = 0;
-        std::string Text;
-        Bounds Initial;
-        bool AsksSunken = false;  // the kind's look follows the parent's wanted look
-        bool AlwaysSunken = false;
-        std::uint8_t GivesUpKeys = 0;
+        std::string_view Text;
+        std::optional<Bounds> Initial;  // none: the kind's own
     };
     Control(Control* parent, const CreateParams& params);
-
-    Kind ControlKind() const { return kind_; }
-    void MarkSunken(bool sunken) { sunken_ = sunken; }
 
   private:
     friend struct ControlAccessForBackend;
@@ -218,7 +225,7 @@ class Control {
     bool mouseInside_ = false;
     std::uint8_t givesUpKeys_ = 0;
     std::uint32_t invalidations_ = 0;
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<Native, NativeDeleter> native_;
 };
 
 // A top-level window of the program (our own class, icon "ICON0" of the module).
@@ -261,7 +268,9 @@ class FormWindow : public Control {
 // one made by SetText with the same text.
 class EditControl : public Control {
   public:
-    EditControl(Control& parent, std::uint32_t style, Bounds initial = {0, 0, 100, 22});
+    // Without bounds a control gets its kind's own (platform/control_kinds.hpp).
+    EditControl(Control& parent, std::uint32_t style);
+    EditControl(Control& parent, std::uint32_t style, Bounds initial);
     Selection GetSelection() const;
     void SetSelection(std::int32_t start, std::int32_t end);
     std::int32_t Caret() const { return GetSelection().Start; }
@@ -274,22 +283,23 @@ class EditControl : public Control {
 // Push button ("BUTTON").
 class ButtonControl : public Control {
   public:
-    ButtonControl(Control& parent, std::string_view caption, std::uint32_t style,
-                  Bounds initial = {0, 0, 75, 25});
+    ButtonControl(Control& parent, std::string_view caption, std::uint32_t style);
+    ButtonControl(Control& parent, std::string_view caption, std::uint32_t style, Bounds initial);
     void SetDefault(bool isDefault);
 };
 
 // Static text ("STATIC").
 class StaticControl : public Control {
   public:
-    StaticControl(Control& parent, std::string_view text, std::uint32_t style,
-                  Bounds initial = {0, 0, 65, 17});
+    StaticControl(Control& parent, std::string_view text, std::uint32_t style);
+    StaticControl(Control& parent, std::string_view text, std::uint32_t style, Bounds initial);
 };
 
 // A child window painted entirely through OnPaint (lamps, pictures).
 class PaintedControl : public Control {
   public:
-    explicit PaintedControl(Control& parent, Bounds initial = {0, 0, 40, 40});
+    explicit PaintedControl(Control& parent);
+    PaintedControl(Control& parent, Bounds initial);
 };
 
 }  // namespace vib

@@ -8,6 +8,7 @@
 
 #include "platform/color.hpp"
 #include "platform/font.hpp"
+#include "platform/gdi_object.hpp"
 
 namespace vib {
 
@@ -59,8 +60,8 @@ class Tooltip {
     Control& owner_;
     TooltipLook look_;
     std::uint32_t style_ = 0;
-    void* window_ = nullptr;                 // HWND; headless: a token
-    [[maybe_unused]] void* font_ = nullptr;  // HFONT; the headless backend has none
+    void* window_ = nullptr;  // HWND; headless: a token
+    GdiObject font_;          // HFONT
     std::string text_;
     std::string title_;
     bool tracking_ = false;

@@ -1,11 +1,14 @@
-// Windows-1251 texts written readably in UTF-8 source.
+// Windows-1251, the program's own text encoding, and its conversions: the one place that
+// knows which character every byte stands for.
 //
 //   using namespace vib::literals;
 //   constexpr std::string_view caption = "Преобразование величин"_cp1251;
 //
 // The literal is converted while compiling; a character that has no Windows-1251 byte, or a
-// malformed UTF-8 sequence, stops the build. The run-time converters serve console output
-// and tests.
+// malformed UTF-8 sequence, stops the build. At run time the texts cross to UTF-16 where
+// they meet the system's wide functions, and to UTF-8 for consoles and tests. The table is
+// our own, so a text converts alike on every system, whatever its code pages: a character
+// without a byte becomes "?" and is never replaced by a look-alike.
 #pragma once
 
 #include <array>
@@ -53,7 +56,7 @@ constexpr int ToByte(char32_t cp) {
 
 struct Decoded {
     char32_t CodePoint = 0;
-    std::size_t Length = 1;  // bytes consumed; 1 for a malformed sequence
+    std::size_t Length = 1;  // bytes (UTF-16: units) consumed; 1 for a malformed sequence
     bool Valid = false;
 };
 
@@ -137,21 +140,102 @@ consteval std::string_view operator""_cp1251() {
 
 }  // namespace literals
 
+// Stands for a character that has no Windows-1251 byte. It is no digit, sign, point,
+// blank or exponent letter, so a number field refuses it like any other letter.
+inline constexpr char kNoCp1251Byte = '?';
+
+namespace cp1251_detail {
+
+inline void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+constexpr bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The code point that starts at text[at] and how many units it takes; an unpaired
+// surrogate is not a character.
+template <class Unit>
+constexpr Decoded DecodeUtf16(std::basic_string_view<Unit> text, std::size_t at) {
+    const auto unit = static_cast<char32_t>(static_cast<char16_t>(text[at]));
+    if (!IsHighSurrogate(unit) && !IsLowSurrogate(unit)) return {unit, 1, true};
+    if (IsHighSurrogate(unit) && at + 1 < text.size()) {
+        const auto next = static_cast<char32_t>(static_cast<char16_t>(text[at + 1]));
+        if (IsLowSurrogate(next))
+            return {0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), 2, true};
+    }
+    return {};
+}
+
+}  // namespace cp1251_detail
+
+// --- single characters --------------------------------------------------------------------
+
+// Every byte has exactly one UTF-16 unit, so texts survive the way there and back.
+constexpr char16_t Cp1251ToUnit(char byte) {
+    return static_cast<char16_t>(cp1251_detail::ToCodePoint(static_cast<unsigned char>(byte)));
+}
+
+// The byte of a UTF-16 unit, or kNoCp1251Byte when it has none (surrogates included).
+constexpr char UnitToCp1251(char16_t unit) {
+    const int byte = cp1251_detail::ToByte(unit);
+    return byte < 0 ? kNoCp1251Byte : static_cast<char>(byte);
+}
+
+// --- UTF-16: the system's wide texts ------------------------------------------------------
+// Unit is char16_t, or wchar_t where that is 16 bits wide (Windows).
+
+template <class Unit = char16_t>
+std::basic_string<Unit> Cp1251ToUtf16(std::string_view text) {
+    static_assert(sizeof(Unit) == 2, "UTF-16 needs a 16-bit unit");
+    std::basic_string<Unit> out(text.size(), Unit{});
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<Unit>(Cp1251ToUnit(text[i]));
+    return out;
+}
+
+// A character without a byte, a surrogate pair included, becomes one kNoCp1251Byte.
+template <class Unit>
+std::string Utf16ToCp1251(std::basic_string_view<Unit> text) {
+    static_assert(sizeof(Unit) == 2, "UTF-16 needs a 16-bit unit");
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const cp1251_detail::Decoded d = cp1251_detail::DecodeUtf16(text, at);
+        out += d.Valid && d.CodePoint < 0x10000 ? UnitToCp1251(static_cast<char16_t>(d.CodePoint))
+                                                : kNoCp1251Byte;
+        at += d.Length;
+    }
+    return out;
+}
+inline std::string Utf16ToCp1251(std::u16string_view text) {
+    return Utf16ToCp1251<char16_t>(text);
+}
+
+// --- UTF-8: consoles and tests ------------------------------------------------------------
+
 inline std::string Cp1251ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
     for (const char c : text) {
-        const char32_t cp = cp1251_detail::ToCodePoint(static_cast<unsigned char>(c));
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        cp1251_detail::AppendUtf8(out, cp1251_detail::ToCodePoint(static_cast<unsigned char>(c)));
     }
     return out;
 }
@@ -163,10 +247,47 @@ inline std::string Utf8ToCp1251(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const cp1251_detail::Decoded d = cp1251_detail::DecodeUtf8(text, at);
         const int byte = d.Valid ? cp1251_detail::ToByte(d.CodePoint) : -1;
-        out += byte < 0 ? '?' : static_cast<char>(byte);
+        out += byte < 0 ? kNoCp1251Byte : static_cast<char>(byte);
         at += d.Length;
     }
     return out;
+}
+
+// Malformed UTF-8 bytes become U+FFFD, one for each byte.
+template <class Unit = char16_t>
+std::basic_string<Unit> Utf8ToUtf16(std::string_view text) {
+    static_assert(sizeof(Unit) == 2, "UTF-16 needs a 16-bit unit");
+    std::basic_string<Unit> out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const cp1251_detail::Decoded d = cp1251_detail::DecodeUtf8(text, at);
+        const char32_t cp = d.Valid ? d.CodePoint : 0xFFFD;
+        if (cp < 0x10000) {
+            out += static_cast<Unit>(cp);
+        } else {
+            out += static_cast<Unit>(0xD800 + ((cp - 0x10000) >> 10));
+            out += static_cast<Unit>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+        at += d.Length;
+    }
+    return out;
+}
+
+// An unpaired surrogate becomes U+FFFD.
+template <class Unit>
+std::string Utf16ToUtf8(std::basic_string_view<Unit> text) {
+    static_assert(sizeof(Unit) == 2, "UTF-16 needs a 16-bit unit");
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (std::size_t at = 0; at < text.size();) {
+        const cp1251_detail::Decoded d = cp1251_detail::DecodeUtf16(text, at);
+        cp1251_detail::AppendUtf8(out, d.Valid ? d.CodePoint : 0xFFFD);
+        at += d.Length;
+    }
+    return out;
+}
+inline std::string Utf16ToUtf8(std::u16string_view text) {
+    return Utf16ToUtf8<char16_t>(text);
 }
 
 }  // namespace vib

@@ -16,7 +16,7 @@ void Edit::Init() {
     if (ReadOnly) style |= EsReadOnly;
     if (TextAlign == 1) style |= EsRight;
     if (TextAlign == 2) style |= EsCenter;
-    auto field = std::make_unique<EditControl>(*ParentControl(), style, Bounds{0, 0, 100, 22});
+    auto field = std::make_unique<EditControl>(*ParentControl(), style);
     field_ = field.get();
     AdoptControl(std::move(field));
     VisualElement::Init();

@@ -19,19 +19,21 @@ struct BorderRow {
 
 constexpr BorderRow kBorders[10] = {
     {0, 0},
-    {0x00C20000, 0},
-    {0x00C70000, 0},
-    {0x00C00000, 0x100},
-    {0x00C00000, 0x80},
-    {0x00C40000, 0x80},
-    {0, 0x1},
-    {0x00040000, 0x80},
-    {0, 0x201},
-    {0x00040000, 0x200},
+    {WsCaption | WsMinimizeBox, 0},
+    {WsCaption | WsThickFrame | WsMinimizeBox | WsMaximizeBox, 0},
+    {WsCaption, WsExWindowEdge},
+    {WsCaption, WsExToolWindow},
+    {WsCaption | WsThickFrame, WsExToolWindow},
+    {0, WsExDlgModalFrame},
+    {WsThickFrame, WsExToolWindow},
+    {0, WsExDlgModalFrame | WsExClientEdge},
+    {WsThickFrame, WsExClientEdge},
 };
 
-constexpr std::uint32_t kBorderStyleBits = 0x00C70000;
-constexpr std::uint32_t kBorderExStyleBits = 0x181;
+// Every frame bit a row may set is cleared first.
+constexpr std::uint32_t kBorderStyleBits =
+    WsBorder | WsDlgFrame | WsThickFrame | WsMinimizeBox | WsMaximizeBox;
+constexpr std::uint32_t kBorderExStyleBits = WsExDlgModalFrame | WsExToolWindow | WsExWindowEdge;
 
 // Main windows alive now: the start-up list cannot forget an entry, so one that outlived
 // its window must find it gone.
@@ -138,7 +140,7 @@ std::intptr_t MainForm::HandleMessage(Message& message) {
 void MainForm::MouseDown(MouseButton button, std::int32_t x, std::int32_t y) {
     if (DragAnywhere) {
         window_->ReleaseCapture();
-        window_->Send(WmSysCommand, 0xF012, 0);
+        window_->Send(WmSysCommand, ScDragMove, 0);
     }
     VisualElement::MouseDown(button, x, y);
 }

@@ -13,17 +13,6 @@ TFontRec StandardFont() {
 
 namespace {
 
-// The layout of the system's WINDOWPOS record, which WM_WINDOWPOSCHANGING points to.
-struct WindowPos {
-    void* Window;
-    void* InsertAfter;
-    std::int32_t X;
-    std::int32_t Y;
-    std::int32_t Cx;
-    std::int32_t Cy;
-    std::uint32_t Flags;
-};
-
 void FireInteger(const EventLink& link, std::int32_t value) {
     TData data = IntegerData(value);
     FireEvent(link, data);
@@ -53,6 +42,7 @@ VisualElement::~VisualElement() {
             control_->OnShow = nullptr;
             control_->OnHide = nullptr;
             control_->OnResize = nullptr;
+            control_->OnPositionChanging = nullptr;
             control_->SetVisible(false);
             control_->Destroy();
         }
@@ -69,7 +59,7 @@ void VisualElement::Init() {
     if (Width > 0) c.SetSize(Width, c.GetBounds().Height);  // 4
     if (Height > 0) c.SetSize(c.GetBounds().Width, Height);
     if (Edge == 0 || Edge == 1) c.SetWantedLook(Edge == 0);  // 5
-    if (Transparent) c.ChangeExStyle(0, 0x20);               // 6: WS_EX_TRANSPARENT
+    if (Transparent) c.ChangeExStyle(0, WsExTransparent);    // 6
     c.ChangeStyle(WsDisabled, Enabled ? 0 : WsDisabled);     // 7
     c.SetEnabled(Enabled);
     c.SetCursorId(Cursor);  // 8
@@ -152,6 +142,7 @@ void VisualElement::InstallHandlers() {
     previous_ = c.Subclass([this](Message& m) { return HandleMessage(m); });
     c.OnDestroyed = [this] { ControlDestroyed(); };
     c.OnResize = [this] { Resized(); };
+    c.OnPositionChanging = [this](PositionChange& change) { PositionChanging(change); };
     c.OnShow = [this] { Shown(); };
     c.OnHide = [this] { Hidden(); };
 }
@@ -222,20 +213,20 @@ std::intptr_t VisualElement::HandleMessage(Message& message) {
         case WmKillFocus:
             FireEmptyEvent(FocusLost);
             break;
-        case WmWindowPosChanging: {
-            auto* pos = reinterpret_cast<WindowPos*>(message.LParam);
-            if (pos != nullptr && (pos->Flags & SwpNoSize) == 0 && control_ != nullptr &&
-                (HeightOverride.Connected() || WidthOverride.Connected())) {
-                const Bounds now = control_->GetBounds();
-                pos->Cy = AskOverride(HeightOverride, now.Height, pos->Cy);
-                pos->Cx = AskOverride(WidthOverride, now.Width, pos->Cx);
-            }
-            break;
-        }
         default:
             break;
     }
     return previous_ ? previous_(message) : 0;
+}
+
+// Part of the message hook: the window layer hands the proposal over once the hook has
+// passed the message on, before the control acts on it.
+void VisualElement::PositionChanging(PositionChange& change) {
+    if (!change.Sizes || control_ == nullptr) return;
+    if (!HeightOverride.Connected() && !WidthOverride.Connected()) return;
+    const Bounds now = control_->GetBounds();
+    change.Proposed.Height = AskOverride(HeightOverride, now.Height, change.Proposed.Height);
+    change.Proposed.Width = AskOverride(WidthOverride, now.Width, change.Proposed.Width);
 }
 
 void VisualElement::ControlDestroyed() {

@@ -101,6 +101,8 @@ class VisualElement : public Element {
 
   private:
     void InstallHandlers();
+    // A resize asks the height and then the width override links for the size to end with.
+    void PositionChanging(PositionChange& change);
     void ApplyAlign();
 
     Control* parentControl_ = nullptr;

@@ -40,22 +40,20 @@ Bitmap::Bitmap(void* handle, int width, int height,
     : handle_(handle), width_(width), height_(height), pixels_(std::move(pixels)) {}
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)),
+    : handle_(std::move(other.handle_)),
       width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
       pixels_(std::move(other.pixels_)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     if (this != &other) {
-        handle_ = std::exchange(other.handle_, nullptr);
+        handle_ = std::move(other.handle_);
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
         pixels_ = std::move(other.pixels_);
     }
     return *this;
 }
-
-Bitmap::~Bitmap() = default;
 
 Bitmap Bitmap::FromResource(const char* name) {
     if (name == nullptr) {

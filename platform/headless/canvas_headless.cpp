@@ -5,17 +5,14 @@
 
 namespace vib {
 
-// Headless drawing objects carry their colour and shape only; nothing can fail.
+// Headless drawing objects carry their colour and shape only; nothing can fail, and there
+// is never a system object to delete.
+
+void GdiDeleter::operator()(void*) const {}
 
 Pen::Pen(int width, ColorValue color) : width_(width), rgb_(ResolveColor(color)) {}
-Pen::Pen(Pen&& other) noexcept = default;
-Pen& Pen::operator=(Pen&& other) noexcept = default;
-Pen::~Pen() = default;
 
 Brush::Brush(ColorValue color) : rgb_(ResolveColor(color)) {}
-Brush::Brush(Brush&& other) noexcept = default;
-Brush& Brush::operator=(Brush&& other) noexcept = default;
-Brush::~Brush() = default;
 
 Region::Region(RegionShape shape, const Rect& bounds) : shape_(shape), bounds_(bounds) {}
 Region Region::Ellipse(const Rect& bounds) {
@@ -24,9 +21,6 @@ Region Region::Ellipse(const Rect& bounds) {
 Region Region::Rectangle(const Rect& bounds) {
     return Region(RegionShape::Rectangle, bounds);
 }
-Region::Region(Region&& other) noexcept = default;
-Region& Region::operator=(Region&& other) noexcept = default;
-Region::~Region() = default;
 bool Region::IsValid() const {
     return true;
 }

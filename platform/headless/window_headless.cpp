@@ -10,6 +10,7 @@
 #include "platform/canvas.hpp"
 #include "platform/constants.hpp"
 #include "platform/control.hpp"
+#include "platform/control_kinds.hpp"
 
 namespace vib {
 
@@ -86,6 +87,7 @@ std::uint32_t FixExStyle(std::uint32_t style, std::uint32_t exStyle) {
 struct ControlAccessForBackend {
     static std::intptr_t Dispatch(Control& c, Message& m) { return c.Dispatch(m); }
     static Control::Native& N(const Control& c) { return *c.native_; }
+    static void SetNative(Control& c, Control::Native* n) { c.native_.reset(n); }
     static void DestroyTree(Control& c) {
         if (!c.native_->Alive) return;
         Message destroy{WmDestroy, 0, 0};
@@ -104,6 +106,27 @@ struct ControlAccessForBackend {
 using Access = ControlAccessForBackend;
 
 namespace backend {
+
+void CreateNative(Control& control, const NativeSpec& spec) {
+    Control::Native* n = new Control::Native;
+    Access::SetNative(control, n);
+    n->Style = spec.Style;
+    n->ExStyle = FixExStyle(spec.Style, spec.ExStyle);
+    n->Box = spec.Initial;
+    n->Text = std::string(spec.Text);
+    n->Id = nextId++;
+    Registry()[control.Handle()] = &control;
+}
+
+// Headless windows hand the change itself along.
+bool ReadPositionChange(const Message& message, PositionChange& change) {
+    if (message.LParam == 0) return false;
+    change = *reinterpret_cast<const PositionChange*>(message.LParam);
+    return true;
+}
+void WritePositionChange(Message& message, const PositionChange& change) {
+    if (message.LParam != 0) *reinterpret_cast<PositionChange*>(message.LParam) = change;
+}
 
 bool ShiftDown() {
     return shiftDown;
@@ -131,27 +154,8 @@ int QueryScreenPixelsPerInch() {
 
 }  // namespace backend
 
-Control::Control(Control* parent, const CreateParams& params)
-    : kind_(params.ControlKind), parent_(parent), givesUpKeys_(params.GivesUpKeys) {
-    native_ = std::make_unique<Native>();
-    native_->Style = params.Style;
-    native_->ExStyle = FixExStyle(params.Style, params.ExStyle);
-    native_->Box = params.Initial;
-    native_->Text = params.Text;
-    native_->Id = nextId++;
-    color_ = kind_ == Kind::Edit ? WindowBackgroundColor
-             : parent != nullptr ? parent->color_
-                                 : ButtonFaceColor;
-    if (parent != nullptr) {
-        font_ = parent->font_;
-        parent->children_.push_back(this);
-    }
-    Registry()[Handle()] = this;
-    if (params.AlwaysSunken) {
-        sunken_ = true;
-    } else if (params.AsksSunken && (parent == nullptr || parent->wantSunken_)) {
-        ApplyLook(true);
-    }
+void Control::NativeDeleter::operator()(Native* native) const {
+    delete native;
 }
 
 Control::~Control() {
@@ -187,8 +191,11 @@ void Control::SetPosition(std::int32_t left, std::int32_t top) {
     if (!Exists()) return;
     Bounds& box = native_->Box;
     if (box.Left == left && box.Top == top) return;
-    box.Left = left;
-    box.Top = top;
+    PositionChange change{{left, top, box.Width, box.Height}, true, false};
+    Send(WmWindowPosChanging, 0, reinterpret_cast<std::intptr_t>(&change));
+    if (!Exists()) return;
+    box.Left = change.Proposed.Left;
+    box.Top = change.Proposed.Top;
     Send(WmMove, 0, 0);
 }
 
@@ -198,8 +205,11 @@ void Control::SetSize(std::int32_t width, std::int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (box.Width == width && box.Height == height) return;
-    box.Width = width;
-    box.Height = height;
+    PositionChange change{{box.Left, box.Top, width, height}, false, true};
+    Send(WmWindowPosChanging, 0, reinterpret_cast<std::intptr_t>(&change));
+    if (!Exists()) return;
+    box.Width = std::max(change.Proposed.Width, 0);
+    box.Height = std::max(change.Proposed.Height, 0);
     const TextSize client = ClientSize();
     Send(WmSize, 0, static_cast<std::intptr_t>((client.Height << 16) | (client.Width & 0xFFFF)));
 }
@@ -467,21 +477,6 @@ std::intptr_t Control::NativeHandling(Message& m) {
     return 0;
 }
 
-FormWindow::FormWindow(std::string_view title)
-    : Control(nullptr,
-              CreateParams{Kind::Form, WsOverlappedWindow | WsClipChildren | WsClipSiblings,
-                           WsExControlParent | WsExWindowEdge, std::string(title),
-                           Bounds{0, 0, 320, 240}, false, false, 0}) {
-    MarkSunken(true);
-    SetColor(ButtonFaceColor);
-    Application::Instance().FormCreated(*this);
-}
-
-FormWindow::~FormWindow() {
-    if (Exists()) Destroy();
-    Application::Instance().FormDestroyed(*this);
-}
-
 void FormWindow::SetIcon(void* icon) {
     icon_ = icon;
 }
@@ -497,16 +492,6 @@ void FormWindow::SetWindowState(std::uint8_t state) {
         SetSize(screenWidth, screenHeight);
     }
 }
-
-EditControl::EditControl(Control& parent, std::uint32_t style, Bounds initial)
-    : Control(&parent, CreateParams{Kind::Edit,
-                                    style,
-                                    0,
-                                    {},
-                                    initial,
-                                    true,
-                                    false,
-                                    static_cast<std::uint8_t>(NavTab | NavUpDown | NavPages)}) {}
 
 Selection EditControl::GetSelection() const {
     const Native& n = Access::N(*this);
@@ -533,11 +518,6 @@ void EditControl::SetReadOnly(bool readOnly) {
     n.Style = readOnly ? (n.Style | EsReadOnly) : (n.Style & ~EsReadOnly);
 }
 
-ButtonControl::ButtonControl(Control& parent, std::string_view caption, std::uint32_t style,
-                             Bounds initial)
-    : Control(&parent, CreateParams{Kind::Button, style, 0, std::string(caption), initial, false,
-                                    true, NavAll}) {}
-
 void ButtonControl::SetDefault(bool isDefault) {
     FormWindow* form = Form();
     if (isDefault) {
@@ -548,15 +528,6 @@ void ButtonControl::SetDefault(bool isDefault) {
         if (form != nullptr && form->DefaultButton() == this) form->SetDefaultButton(nullptr);
     }
 }
-
-StaticControl::StaticControl(Control& parent, std::string_view text, std::uint32_t style,
-                             Bounds initial)
-    : Control(&parent,
-              CreateParams{Kind::Static, style, 0, std::string(text), initial, false, false, 0}) {}
-
-PaintedControl::PaintedControl(Control& parent, Bounds initial)
-    : Control(&parent,
-              CreateParams{Kind::Painted, WsChild | WsVisible, 0, {}, initial, false, false, 0}) {}
 
 // --- application -------------------------------------------------------------------------
 
@@ -604,6 +575,9 @@ void Application::Terminate() {
 
 // --- process-wide services ---------------------------------------------------------------
 
+std::string ProgramCommandLine() {
+    return commandLine;
+}
 std::string ProgramArgument(int index) {
     return CommandLineArgument(commandLine, index);
 }

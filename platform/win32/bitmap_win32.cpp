@@ -4,6 +4,8 @@
 
 #include "platform/bitmap.hpp"
 #include "platform/bmp_file.hpp"
+#include "platform/win32/gdi.hpp"
+#include "platform/win32/text.hpp"
 
 namespace vib {
 
@@ -12,17 +14,14 @@ Bitmap::Bitmap(void* handle, int width, int height,
     : handle_(handle), width_(width), height_(height), pixels_(std::move(pixels)) {}
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)),
+    : handle_(std::move(other.handle_)),
       width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
       pixels_(std::move(other.pixels_)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     if (this != &other) {
-        if (handle_ != nullptr) {
-            DeleteObject(static_cast<HBITMAP>(handle_));
-        }
-        handle_ = std::exchange(other.handle_, nullptr);
+        handle_ = std::move(other.handle_);
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
         pixels_ = std::move(other.pixels_);
@@ -30,25 +29,16 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     return *this;
 }
 
-Bitmap::~Bitmap() {
-    if (handle_ != nullptr) {
-        DeleteObject(static_cast<HBITMAP>(handle_));
-    }
-}
-
 Bitmap Bitmap::Adopt(void* handle) {
+    gdi::Owned<HBITMAP> owned(static_cast<HBITMAP>(handle));
     BITMAP info{};
-    if (handle == nullptr || GetObjectA(static_cast<HBITMAP>(handle), sizeof(info), &info) == 0) {
-        if (handle != nullptr) {
-            DeleteObject(static_cast<HBITMAP>(handle));
-        }
-        return Bitmap();
-    }
-    return Bitmap(handle, info.bmWidth, info.bmHeight, {});
+    if (owned == nullptr || GetObjectW(owned.get(), sizeof(info), &info) == 0) return Bitmap();
+    return Bitmap(owned.release(), info.bmWidth, info.bmHeight, {});
 }
 
 Bitmap Bitmap::FromResource(const char* name) {
-    return Adopt(LoadBitmapA(GetModuleHandleA(nullptr), name));
+    if (name == nullptr) return Bitmap();
+    return Adopt(LoadBitmapW(GetModuleHandleW(nullptr), win32::Wide(name).c_str()));
 }
 
 Bitmap Bitmap::FromPixels(int width, int height, std::span<const std::uint32_t> pixels) {
@@ -64,7 +54,7 @@ Bitmap Bitmap::FromPixels(int width, int height, std::span<const std::uint32_t> 
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP handle = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    gdi::Owned<HBITMAP> handle(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (handle == nullptr || bits == nullptr) {
         return Bitmap();
     }
@@ -75,7 +65,7 @@ Bitmap Bitmap::FromPixels(int width, int height, std::span<const std::uint32_t> 
         out[i] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
     GdiFlush();
-    return Bitmap(handle, width, height, {});
+    return Bitmap(handle.release(), width, height, {});
 }
 
 Bitmap Bitmap::FromBmpFile(std::span<const std::uint8_t> bytes) {
@@ -90,14 +80,10 @@ std::uint32_t Bitmap::Pixel(int x, int y) const {
     if (handle_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
-    std::uint32_t result = 0;
-    if (HDC dc = CreateCompatibleDC(nullptr)) {
-        HGDIOBJ previous = SelectObject(dc, static_cast<HBITMAP>(handle_));
-        result = static_cast<std::uint32_t>(GetPixel(dc, x, y)) & 0x00FFFFFFu;
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-    }
-    return result;
+    const gdi::MemoryDc dc = gdi::MakeMemoryDc(nullptr);
+    if (dc == nullptr) return 0;
+    const gdi::Selected selected(dc.get(), handle_.get());
+    return static_cast<std::uint32_t>(GetPixel(dc.get(), x, y)) & 0x00FFFFFFu;
 }
 
 }  // namespace vib

@@ -1,9 +1,11 @@
 #include <windows.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/bitmap.hpp"
 #include "platform/canvas.hpp"
+#include "platform/win32/gdi.hpp"
 
 namespace vib {
 
@@ -13,90 +15,27 @@ HDC Dc(void* dc) {
     return static_cast<HDC>(dc);
 }
 
-template <class T>
-void DeleteGdi(void*& handle) {
-    if (handle != nullptr) {
-        DeleteObject(static_cast<T>(handle));
-        handle = nullptr;
-    }
-}
-
 }  // namespace
 
-// ---- Pen ----
+// ---- drawing objects ----
 
 Pen::Pen(int width, ColorValue color)
     : width_(width), rgb_(ResolveColor(color)), handle_(CreatePen(PS_SOLID, width, rgb_)) {}
 
-Pen::Pen(Pen&& other) noexcept
-    : width_(other.width_), rgb_(other.rgb_), handle_(std::exchange(other.handle_, nullptr)) {}
-
-Pen& Pen::operator=(Pen&& other) noexcept {
-    if (this != &other) {
-        DeleteGdi<HPEN>(handle_);
-        width_ = other.width_;
-        rgb_ = other.rgb_;
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
-Pen::~Pen() {
-    DeleteGdi<HPEN>(handle_);
-}
-
-// ---- Brush ----
-
 Brush::Brush(ColorValue color) : rgb_(ResolveColor(color)), handle_(CreateSolidBrush(rgb_)) {}
 
-Brush::Brush(Brush&& other) noexcept
-    : rgb_(other.rgb_), handle_(std::exchange(other.handle_, nullptr)) {}
-
-Brush& Brush::operator=(Brush&& other) noexcept {
-    if (this != &other) {
-        DeleteGdi<HBRUSH>(handle_);
-        rgb_ = other.rgb_;
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
-Brush::~Brush() {
-    DeleteGdi<HBRUSH>(handle_);
-}
-
-// ---- Region ----
-
-Region::Region(RegionShape shape, const Rect& bounds) : shape_(shape), bounds_(bounds) {
-    handle_ = shape == RegionShape::Ellipse
+Region::Region(RegionShape shape, const Rect& bounds)
+    : shape_(shape),
+      bounds_(bounds),
+      handle_(shape == RegionShape::Ellipse
                   ? CreateEllipticRgn(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom)
-                  : CreateRectRgn(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
-}
+                  : CreateRectRgn(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom)) {}
 
 Region Region::Ellipse(const Rect& bounds) {
     return Region(RegionShape::Ellipse, bounds);
 }
 Region Region::Rectangle(const Rect& bounds) {
     return Region(RegionShape::Rectangle, bounds);
-}
-
-Region::Region(Region&& other) noexcept
-    : shape_(other.shape_),
-      bounds_(other.bounds_),
-      handle_(std::exchange(other.handle_, nullptr)) {}
-
-Region& Region::operator=(Region&& other) noexcept {
-    if (this != &other) {
-        DeleteGdi<HRGN>(handle_);
-        shape_ = other.shape_;
-        bounds_ = other.bounds_;
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
-Region::~Region() {
-    DeleteGdi<HRGN>(handle_);
 }
 
 bool Region::IsValid() const {
@@ -116,6 +55,7 @@ Canvas::~Canvas() {
     Release();
 }
 
+// The canvas is the scope of its pen selections: the device context's own pen goes back.
 void Canvas::Release() {
     if (dc_ == nullptr) {
         return;
@@ -142,10 +82,9 @@ void Canvas::FillRect(const Rect& rect, ColorValue color) {
         return;
     }
     const std::uint32_t rgb = ResolveColor(color);
-    if (HBRUSH brush = CreateSolidBrush(rgb)) {
+    if (const gdi::Owned<HBRUSH> brush(CreateSolidBrush(rgb)); brush != nullptr) {
         const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
-        ::FillRect(Dc(dc_), &r, brush);
-        DeleteObject(brush);
+        ::FillRect(Dc(dc_), &r, brush.get());
     }
     Log(FillRectOp(rect, rgb));
 }
@@ -186,11 +125,9 @@ void Canvas::DrawBitmap(const Bitmap& bitmap, Point at) {
     if (bitmap.IsEmpty()) {
         return;
     }
-    if (HDC source = CreateCompatibleDC(Dc(dc_))) {
-        HGDIOBJ previous = SelectObject(source, static_cast<HGDIOBJ>(bitmap.Handle()));
-        BitBlt(Dc(dc_), at.X, at.Y, bitmap.Width(), bitmap.Height(), source, 0, 0, SRCCOPY);
-        SelectObject(source, previous);
-        DeleteDC(source);
+    if (const gdi::MemoryDc source = gdi::MakeMemoryDc(Dc(dc_)); source != nullptr) {
+        const gdi::Selected picture(source.get(), static_cast<HGDIOBJ>(bitmap.Handle()));
+        BitBlt(Dc(dc_), at.X, at.Y, bitmap.Width(), bitmap.Height(), source.get(), 0, 0, SRCCOPY);
     }
     Log(DrawBitmapOp({at.X, at.Y, at.X + bitmap.Width(), at.Y + bitmap.Height()}));
 }
@@ -198,7 +135,7 @@ void Canvas::DrawBitmap(const Bitmap& bitmap, Point at) {
 // ---- MemoryCanvas ----
 
 struct MemoryCanvas::Surface {
-    Surface(int width, int height) : Dc(CreateCompatibleDC(nullptr)) {
+    Surface(int width, int height) : Dc(gdi::MakeMemoryDc(nullptr)) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = width;
@@ -207,28 +144,14 @@ struct MemoryCanvas::Surface {
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        Picture = CreateDIBSection(Dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (Dc != nullptr && Picture != nullptr) {
-            Original = SelectObject(Dc, Picture);
-        }
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    ~Surface() {
-        if (Original != nullptr) {
-            SelectObject(Dc, Original);
-        }
-        if (Picture != nullptr) {
-            DeleteObject(Picture);
-        }
-        if (Dc != nullptr) {
-            DeleteDC(Dc);
-        }
+        Picture.reset(CreateDIBSection(Dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (Dc != nullptr && Picture != nullptr) Selection.emplace(Dc.get(), Picture.get());
     }
 
-    HDC Dc = nullptr;
-    HBITMAP Picture = nullptr;
-    HGDIOBJ Original = nullptr;
+    // Torn down in reverse: the picture leaves the device context before either is deleted.
+    gdi::MemoryDc Dc;
+    gdi::Owned<HBITMAP> Picture;
+    std::optional<gdi::Selected> Selection;
 };
 
 MemoryCanvas::MemoryCanvas(int width, int height, std::vector<CanvasOp>* log)
@@ -236,14 +159,17 @@ MemoryCanvas::MemoryCanvas(int width, int height, std::vector<CanvasOp>* log)
 
 MemoryCanvas::MemoryCanvas(std::unique_ptr<Surface> surface, int width, int height,
                            std::vector<CanvasOp>* log)
-    : Canvas(surface->Dc, log), surface_(std::move(surface)), width_(width), height_(height) {}
+    : Canvas(surface->Dc.get(), log),
+      surface_(std::move(surface)),
+      width_(width),
+      height_(height) {}
 
 MemoryCanvas::~MemoryCanvas() {
     Release();
 }
 
 std::uint32_t MemoryCanvas::Pixel(int x, int y) const {
-    return static_cast<std::uint32_t>(GetPixel(surface_->Dc, x, y)) & 0x00FFFFFFu;
+    return static_cast<std::uint32_t>(GetPixel(surface_->Dc.get(), x, y)) & 0x00FFFFFFu;
 }
 
 }  // namespace vib

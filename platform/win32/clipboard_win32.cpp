@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/application.hpp"
+#include "platform/win32/text.hpp"
 
 namespace vib {
 
@@ -13,14 +14,16 @@ void SetClipboardText(std::string_view text) {
         Sleep(10);
     }
     EmptyClipboard();
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-        if (auto* bytes = static_cast<char*>(GlobalLock(memory))) {
-            std::memcpy(bytes, text.data(), text.size());
-            bytes[text.size()] = '\0';
+    // As UTF-16, so that a paste reads the same whatever the system's code page.
+    const std::wstring wide = win32::Wide(text);
+    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* block = GlobalLock(memory)) {
+            std::memcpy(block, wide.c_str(), bytes);
             GlobalUnlock(memory);
         }
         // Once set, the clipboard owns the memory.
-        if (SetClipboardData(CF_TEXT, memory) == nullptr) GlobalFree(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
     }
     CloseClipboard();
 }

@@ -2,11 +2,13 @@
 // After windows.h:
 #include <commctrl.h>
 
-#include <algorithm>
-#include <cstring>
+#include <iterator>
+#include <string>
 
 #include "platform/control.hpp"
 #include "platform/tooltip.hpp"
+#include "platform/win32/gdi.hpp"
+#include "platform/win32/text.hpp"
 
 namespace vib {
 
@@ -16,8 +18,8 @@ HWND Window(void* handle) {
     return static_cast<HWND>(handle);
 }
 
-TOOLINFOA ToolOf(HWND owner) {
-    TOOLINFOA tool{};
+TOOLINFOW ToolOf(HWND owner) {
+    TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TooltipToolFlags;
     tool.hwnd = owner;
@@ -27,16 +29,15 @@ TOOLINFOA ToolOf(HWND owner) {
 
 HFONT MakeFont(const TFontRec& font) {
     const FontDesc desc = DescribeFont(font, ScreenPixelsPerInch());
-    LOGFONTA logFont{};
+    LOGFONTW logFont{};
     logFont.lfHeight = desc.Height;
     logFont.lfWeight = desc.Weight;
     logFont.lfItalic = desc.Italic ? 1 : 0;
     logFont.lfUnderline = desc.Underline ? 1 : 0;
     logFont.lfStrikeOut = desc.StrikeOut ? 1 : 0;
     logFont.lfCharSet = desc.Charset;
-    std::memcpy(logFont.lfFaceName, desc.Face.data(),
-                std::min(desc.Face.size(), sizeof(logFont.lfFaceName) - 1));
-    return CreateFontIndirectA(&logFont);
+    win32::Wide(desc.Face).copy(logFont.lfFaceName, std::size(logFont.lfFaceName) - 1);
+    return CreateFontIndirectW(&logFont);
 }
 
 }  // namespace
@@ -47,41 +48,39 @@ Tooltip::Tooltip(Control& owner, const TooltipLook& look)
     if (ownerWindow == nullptr) {
         return;
     }
-    window_ = CreateWindowExA(TooltipExStyle, TOOLTIPS_CLASSA, nullptr, style_, CW_USEDEFAULT,
+    window_ = CreateWindowExW(TooltipExStyle, TOOLTIPS_CLASSW, nullptr, style_, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, ownerWindow, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+                              GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) {
         return;
     }
-    font_ = MakeFont(look.Font);
+    font_.reset(MakeFont(look.Font));
     if (font_ != nullptr) {
-        SendMessageA(Window(window_), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(Window(window_), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     }
     SetWindowPos(Window(window_), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    TOOLINFOA tool = ToolOf(ownerWindow);
-    char noText[] = "";
+    TOOLINFOW tool = ToolOf(ownerWindow);
+    wchar_t noText[] = L"";
     tool.lpszText = noText;
-    SendMessageA(Window(window_), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageA(Window(window_), TTM_SETTIPTEXTCOLOR, ResolveColor(look.Font.Color), 0);
-    SendMessageA(Window(window_), TTM_SETTIPBKCOLOR, ResolveColor(look.Background), 0);
-    SendMessageA(Window(window_), TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(look.InitialDelay, 0));
-    SendMessageA(Window(window_), TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(look.DisplayTime, 0));
+    SendMessageW(Window(window_), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(Window(window_), TTM_SETTIPTEXTCOLOR, ResolveColor(look.Font.Color), 0);
+    SendMessageW(Window(window_), TTM_SETTIPBKCOLOR, ResolveColor(look.Background), 0);
+    SendMessageW(Window(window_), TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(look.InitialDelay, 0));
+    SendMessageW(Window(window_), TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(look.DisplayTime, 0));
     RECT margins{look.Margin, look.Margin, look.Margin, look.Margin};
-    SendMessageA(Window(window_), TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margins));
+    SendMessageW(Window(window_), TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margins));
 }
 
+// The window goes before its font (font_ is released after this body).
 Tooltip::~Tooltip() {
     if (window_ != nullptr) {
         if (HWND ownerWindow = static_cast<HWND>(owner_.Handle());
             ownerWindow != nullptr && IsWindow(ownerWindow)) {
-            TOOLINFOA tool = ToolOf(ownerWindow);
-            SendMessageA(Window(window_), TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+            TOOLINFOW tool = ToolOf(ownerWindow);
+            SendMessageW(Window(window_), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         }
         DestroyWindow(Window(window_));
-    }
-    if (font_ != nullptr) {
-        DeleteObject(static_cast<HFONT>(font_));
     }
 }
 
@@ -90,31 +89,33 @@ void Tooltip::SetText(std::string_view text) {
     if (window_ == nullptr) {
         return;
     }
-    TOOLINFOA tool = ToolOf(static_cast<HWND>(owner_.Handle()));
-    tool.lpszText = text_.data();
-    SendMessageA(Window(window_), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    std::wstring wide = win32::Wide(text_);
+    TOOLINFOW tool = ToolOf(static_cast<HWND>(owner_.Handle()));
+    tool.lpszText = wide.data();
+    SendMessageW(Window(window_), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Tooltip::SetTitle(std::string_view title) {
     title_ = title;
     if (window_ != nullptr) {
-        SendMessageA(Window(window_), TTM_SETTITLEA, TTI_NONE,
-                     reinterpret_cast<LPARAM>(title_.c_str()));
+        const std::wstring wide = win32::Wide(title_);
+        SendMessageW(Window(window_), TTM_SETTITLEW, TTI_NONE,
+                     reinterpret_cast<LPARAM>(wide.c_str()));
     }
 }
 
 void Tooltip::TrackActivate(bool show) {
     tracking_ = show;
     if (window_ != nullptr) {
-        TOOLINFOA tool = ToolOf(static_cast<HWND>(owner_.Handle()));
-        SendMessageA(Window(window_), TTM_TRACKACTIVATE, show ? TRUE : FALSE,
+        TOOLINFOW tool = ToolOf(static_cast<HWND>(owner_.Handle()));
+        SendMessageW(Window(window_), TTM_TRACKACTIVATE, show ? TRUE : FALSE,
                      reinterpret_cast<LPARAM>(&tool));
     }
 }
 
 void Tooltip::TrackPosition(std::int32_t x, std::int32_t y) {
     if (window_ != nullptr) {
-        SendMessageA(Window(window_), TTM_TRACKPOSITION, 0, MAKELPARAM(x, y));
+        SendMessageW(Window(window_), TTM_TRACKPOSITION, 0, MAKELPARAM(x, y));
     }
 }
 

@@ -1,7 +1,7 @@
 // UI driver: starts vibconv.exe and works its window like a user.
 //
-//   e2e_driver scenarios <vibconv.exe>
-//   e2e_driver smoke <vibconv.exe>
+//   e2e_driver scenarios <vibconv.exe> [--code-page N]
+//   e2e_driver smoke <vibconv.exe> [--code-page N]
 //   e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]
 //   e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N] [--minutes N]
 //   e2e_driver startup_bench <vibconv.exe> <e2e_bare_window.exe> [<e2e_hand_window.exe>]
@@ -9,7 +9,8 @@
 //   e2e_driver screenshot <vibconv.exe> [--hold SECONDS]
 //
 // Exit code 0 when every check passed; each failed check is printed with its step,
-// the expected and the actual state.
+// the expected and the actual state. With --code-page the run fails at once unless the
+// session's ANSI code page is N: a run meant for another code page cannot pass unnoticed.
 #include "tests/e2e/driver.hpp"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ int RunScreenshot(const std::string& exe, int hold_seconds) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: e2e_driver scenarios|smoke <vibconv.exe>\n"
+                 "usage: e2e_driver scenarios|smoke <vibconv.exe> [--code-page N]\n"
                  "       e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]\n"
                  "       e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N]"
                  " [--minutes N]\n"
@@ -185,9 +186,12 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string mode = argv[1];
     const std::string exe = argv[2];
-    if (GetACP() != 1251)
-        std::printf("warning: the ANSI code page is %u, not 1251: Russian texts will not match\n",
-                    GetACP());
+    std::printf("ANSI code page %u\n", GetACP());
+    if (const int code_page = Option(argc, argv, "--code-page", 0);
+        code_page != 0 && GetACP() != static_cast<UINT>(code_page)) {
+        std::printf("FAILED: the session's ANSI code page is %u, not %d\n", GetACP(), code_page);
+        return 1;
+    }
     try {
         if (mode == "scenarios") return RunScenarios(exe);
         if (mode == "smoke") return RunSmoke(exe);

@@ -9,7 +9,7 @@
 namespace vib::e2e {
 namespace {
 
-enum class Do { Look, Type, Erase, Replace, Click, ClickTwice };
+enum class Do { Look, Type, TypeUnits, Erase, Replace, Click, ClickTwice };
 enum class At {
     Amplitude,
     Frequency,
@@ -28,7 +28,8 @@ struct Step {
     const char* what;
     Do action = Do::Look;
     At at = At::Amplitude;
-    // Type: one keystroke per character; Replace: select all, then type; Erase: Backspaces.
+    // Type: one keystroke per character; TypeUnits: one WM_CHAR per UTF-16 unit of the UTF-8
+    // text; Replace: select all, then type; Erase: Backspaces.
     const char* text = "";
     int count = 0;
     std::optional<std::string> amplitude = std::nullopt, frequency = std::nullopt,
@@ -131,6 +132,10 @@ void RunSteps(AppWindow& app, const char* scenario, const std::vector<Step>& ste
                     app.PostChar(target, *c);
                     settle();
                 }
+                break;
+            case Do::TypeUnits:
+                app.PostText(target, step.text);
+                settle();
                 break;
             case Do::Erase:
                 for (int i = 0; i < step.count; ++i) {
@@ -445,6 +450,72 @@ const std::vector<Step> kRefusedAndUnfinished = {
      .velocity = "-3.141592654"},
 };
 
+// Keyboards of other languages type characters the program's code page may lack: each one
+// is refused like a letter, whatever the system's code page, and none passes for a digit,
+// a sign or the exponent letter. A marked result field shows that nothing was recomputed.
+const std::vector<Step> kOtherScripts = {
+    {.what = "displacement given", .action = Do::Click, .at = At::DisplacementKey, .lamps = "x--"},
+    {.what = "amplitude 1",
+     .action = Do::Replace,
+     .at = At::Amplitude,
+     .text = "1",
+     .amplitude = "1",
+     .displacement = "1"},
+    {.what = "mark the displacement result",
+     .action = Do::Replace,
+     .at = At::Displacement,
+     .text = "9",
+     .displacement = "9"},
+    {.what = "Cyrillic letter",
+     .action = Do::TypeUnits,
+     .text = "ж",
+     .amplitude = "1",
+     .displacement = "9",
+     .caret = 1},
+    {.what = "Cyrillic e, the look-alike of the exponent letter",
+     .action = Do::TypeUnits,
+     .text = "е",
+     .amplitude = "1",
+     .displacement = "9",
+     .caret = 1},
+    {.what = "accented Latin letter",
+     .action = Do::TypeUnits,
+     .text = "é",
+     .amplitude = "1",
+     .displacement = "9",
+     .caret = 1},
+    {.what = "fullwidth digit",
+     .action = Do::TypeUnits,
+     .text = "５",
+     .amplitude = "1",
+     .displacement = "9",
+     .caret = 1},
+    {.what = "minus sign",
+     .action = Do::TypeUnits,
+     .text = "−",
+     .amplitude = "1",
+     .displacement = "9",
+     .caret = 1},
+    {.what = "CJK character",
+     .action = Do::TypeUnits,
+     .text = "日",
+     .amplitude = "1",
+     .displacement = "9",
+     .caret = 1},
+    {.what = "character beyond the BMP, two units",
+     .action = Do::TypeUnits,
+     .text = "😀",
+     .amplitude = "1",
+     .displacement = "9",
+     .caret = 1},
+    {.what = "digit after the refusals",
+     .action = Do::TypeUnits,
+     .text = "5",
+     .amplitude = "15",
+     .displacement = "15",
+     .velocity = "94.24777962"},
+};
+
 const std::vector<Step> kUnfinishedFrequency = {
     {.what = "amplitude 2", .action = Do::Type, .at = At::Amplitude, .text = "2"},
     {.what = "displacement given", .action = Do::Click, .at = At::DisplacementKey, .lamps = "x--"},
@@ -661,7 +732,7 @@ void CheckWindow(AppWindow& app, Checker& check) {
         }
         check.Expect(found->visible == want.visible, where + " visibility",
                      want.visible ? "visible" : "hidden", found->visible ? "visible" : "hidden");
-        if (want.text) check.ExpectText(where + " text", Cp1251(want.text), TextOf(found->hwnd));
+        if (want.text) check.ExpectText(where + " text", want.text, TextOf(found->hwnd));
         if (want.left == 420)
             check.Expect(!IsWindowEnabled(found->hwnd), "logo", "disabled", "enabled");
     }
@@ -695,7 +766,7 @@ void CheckInfoSwitch(const std::string& exe, const std::string& arguments, Check
     AppProcess process(exe, arguments);
     const Box box = WaitForBox(process.Pid(), Scaled(20000));
     check.ExpectText("info box caption", "Ornix Info", box.caption);
-    check.ExpectText("info box text", Cp1251("Сделано в Ornix."), box.text);
+    check.ExpectText("info box text", "Сделано в Ornix.", box.text);
     check.Expect(box.owner == nullptr, "info box owner", "none", ClassOf(box.owner));
     check.Expect(box.visible_buttons == 1 && box.ok_button, "info box buttons", "OK only",
                  std::to_string(box.visible_buttons) + " button(s)");
@@ -737,6 +808,7 @@ int RunScenarios(const std::string& exe) {
     Session(exe, "frequency erased", kFrequencyErased, check);
     Session(exe, "refused and unfinished entries", kRefusedAndUnfinished, check);
     Session(exe, "unfinished frequency", kUnfinishedFrequency, check);
+    Session(exe, "characters of other scripts", kOtherScripts, check);
 
     std::printf("session: command line\n");
     struct SwitchCase {

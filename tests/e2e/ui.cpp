@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "runtime/cp1251.hpp"
+
 namespace vib::e2e {
 namespace {
 
@@ -51,63 +53,9 @@ DWORD Scaled(DWORD milliseconds) {
     return milliseconds * static_cast<DWORD>(SlowFactor());
 }
 
-std::string Cp1251(std::string_view utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-            const unsigned cp =
-                ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-            if (cp >= 0x410 && cp <= 0x44F)
-                out.push_back(static_cast<char>(0xC0 + (cp - 0x410)));
-            else if (cp == 0x401)
-                out.push_back(static_cast<char>(0xA8));
-            else if (cp == 0x451)
-                out.push_back(static_cast<char>(0xB8));
-            else
-                out.push_back('?');
-            i += 2;
-            continue;
-        }
-        out.push_back('?');
-        ++i;
-    }
-    return out;
-}
-
-std::string ToUtf8(std::string_view cp1251) {
-    std::string out;
-    for (const char ch : cp1251) {
-        const auto c = static_cast<unsigned char>(ch);
-        unsigned cp = c;
-        if (c >= 0xC0)
-            cp = 0x410 + (c - 0xC0);
-        else if (c == 0xA8)
-            cp = 0x401;
-        else if (c == 0xB8)
-            cp = 0x451;
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp == c) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::string Quote(std::string_view cp1251) {
+std::string Quote(std::string_view utf8) {
     std::string out = "\xC2\xAB";
-    for (const char c : ToUtf8(cp1251)) {
+    for (const char c : utf8) {
         if (c == '\r')
             out += "\\r";
         else if (c == '\n')
@@ -127,20 +75,19 @@ std::string ToWindowsPath(std::string path) {
 }
 
 const std::string& MainCaption() {
-    static const std::string caption = Cp1251("Преобразование величин");
+    static const std::string caption = "Преобразование величин";
     return caption;
 }
 
 int ErrorPosition(const std::string& box_text) {
-    const std::string head = Cp1251("Ошибка вычисления в элементе MathParser") + "\r\n" +
-                             Cp1251("Обнаружена в позиции ");
+    const std::string head = "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции ";
     if (box_text.rfind(head, 0) != 0) return -1;
     return std::atoi(box_text.c_str() + head.size());
 }
 
 std::string CalculationErrorText(int position) {
-    return Cp1251("Ошибка вычисления в элементе MathParser") + "\r\n" +
-           Cp1251("Обнаружена в позиции ") + std::to_string(position);
+    return "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции " +
+           std::to_string(position);
 }
 
 AppProcess::AppProcess(const std::string& exe, const std::string& arguments) {
@@ -201,22 +148,23 @@ std::vector<HWND> TopLevelWindows(DWORD pid) {
 }
 
 std::string ClassOf(HWND hwnd) {
-    char name[256] = {};
-    GetClassNameA(hwnd, name, sizeof name);
-    return name;
+    wchar_t name[256] = {};
+    const int length = GetClassNameW(hwnd, name, 256);
+    return Utf16ToUtf8<wchar_t>(
+        std::wstring_view(name, static_cast<std::size_t>(std::max(length, 0))));
 }
 
 std::string TextOf(HWND hwnd) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000), &length))
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000), &length))
         throw TestFailure("window " + ClassOf(hwnd) + " did not answer WM_GETTEXTLENGTH");
-    std::string text(length + 1, '\0');
+    std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                              SMTO_ABORTIFHUNG, Scaled(5000), &copied))
         throw TestFailure("window " + ClassOf(hwnd) + " did not answer WM_GETTEXT");
     text.resize(std::min<std::size_t>(copied, length));
-    return text;
+    return Utf16ToUtf8<wchar_t>(text);
 }
 
 std::vector<HWND> DialogWindows(DWORD pid) {
@@ -234,7 +182,7 @@ Box ReadBox(HWND hwnd) {
     std::string longest_static;
     for (HWND child : ChildWindows(hwnd)) {
         const std::string cls = ClassOf(child);
-        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
         const bool visible = IsWindowVisible(child);
         if (_stricmp(cls.c_str(), "Button") == 0 && visible) {
             ++box.visible_buttons;
@@ -243,7 +191,7 @@ Box ReadBox(HWND hwnd) {
             if ((style & SS_TYPEMASK) == SS_ICON) {
                 DWORD_PTR icon = 0;
                 if (visible &&
-                    SendMessageTimeoutA(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000),
+                    SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000),
                                         &icon) &&
                     icon)
                     box.visible_icon = true;
@@ -262,7 +210,7 @@ Box ReadBox(HWND hwnd) {
 }
 
 void PressOk(const Box& box) {
-    PostMessageA(box.hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+    PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box.hwnd, IDOK)));
 }
 
@@ -347,13 +295,17 @@ void AppWindow::Identify() {
 }
 
 void AppWindow::PostChar(HWND edit, char c) {
-    PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    PostMessageW(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void AppWindow::PostText(HWND edit, std::string_view utf8) {
+    for (const wchar_t unit : Utf8ToUtf16<wchar_t>(utf8)) PostMessageW(edit, WM_CHAR, unit, 1);
 }
 
 void AppWindow::PostKey(HWND target, UINT vk) {
-    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
-    PostMessageA(target, WM_KEYDOWN, vk, scan | 1);
-    PostMessageA(target, WM_KEYUP, vk, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(target, WM_KEYDOWN, vk, scan | 1);
+    PostMessageW(target, WM_KEYUP, vk, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
     // The character that the program's loop makes of the key is queued behind whatever
     // was posted before it was translated, so the next settling takes one more round.
     translated_pending_ = true;
@@ -382,25 +334,25 @@ void AppWindow::PostBackspace(HWND edit) {
 }
 
 void AppWindow::PostSelectAll(HWND edit) {
-    PostMessageA(edit, EM_SETSEL, 0, -1);
+    PostMessageW(edit, EM_SETSEL, 0, -1);
 }
 
 void AppWindow::PostClick(HWND button) {
-    PostMessageA(button, BM_CLICK, 0, 0);
+    PostMessageW(button, BM_CLICK, 0, 0);
 }
 
 void AppWindow::PostMouseClick(HWND target, int x, int y) {
-    PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    PostMessageA(target, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 void AppWindow::PostClose() {
-    PostMessageA(main_, WM_CLOSE, 0, 0);
+    PostMessageW(main_, WM_CLOSE, 0, 0);
 }
 
 bool AppWindow::MarkerSeen(std::uint32_t marker) {
     DWORD_PTR limit = 0;
-    if (!SendMessageTimeoutA(marker_window_, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000),
+    if (!SendMessageTimeoutW(marker_window_, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000),
                              &limit))
         throw TestFailure("the program does not answer (EM_GETLIMITTEXT timed out)");
     return limit == marker;
@@ -410,7 +362,7 @@ std::vector<Box> AppWindow::Settle() {
     std::vector<Box> boxes;
     for (;;) {
         const std::uint32_t marker = ++marker_;
-        PostMessageA(marker_window_, EM_SETLIMITTEXT, marker, 0);
+        PostMessageW(marker_window_, EM_SETLIMITTEXT, marker, 0);
         const DWORD start = Now();
         while (!MarkerSeen(marker)) {
             if (!IsWindow(main_)) throw TestFailure("the main window went away");
@@ -442,7 +394,7 @@ std::vector<Box> AppWindow::Settle() {
 
 std::pair<int, int> AppWindow::Selection(HWND edit) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(edit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000), &result))
+    if (!SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000), &result))
         throw TestFailure("the edit field does not answer EM_GETSEL");
     return {LOWORD(result), HIWORD(result)};
 }

@@ -1,6 +1,9 @@
 // Working another process's window the way a user does: posted clicks and keys, polled
 // state. Nothing here sends a message that could open a modal box in the program, so
 // the driver can never be blocked by one.
+//
+// Texts are read and typed through the wide (UTF-16) functions only, so what the driver
+// sees is what a user sees under any ANSI code page; in the driver they are UTF-8.
 #pragma once
 
 #include <windows.h>
@@ -23,10 +26,8 @@ struct TestFailure : std::runtime_error {
 int SlowFactor();
 DWORD Scaled(DWORD milliseconds);
 
-std::string Cp1251(std::string_view utf8);
-std::string ToUtf8(std::string_view cp1251);
-// A text for diagnostics: UTF-8, control characters escaped, in « ».
-std::string Quote(std::string_view cp1251);
+// A text for diagnostics: control characters escaped, in « ».
+std::string Quote(std::string_view utf8);
 // "/tmp/x/vibconv.exe" -> "Z:\tmp\x\vibconv.exe"; Windows paths pass unchanged.
 std::string ToWindowsPath(std::string path);
 
@@ -60,7 +61,8 @@ struct Box {
 std::vector<HWND> TopLevelWindows(DWORD pid);
 std::vector<HWND> ChildWindows(HWND parent);
 std::string ClassOf(HWND hwnd);
-// WM_GETTEXT through SendMessageTimeout; the window answers even inside a modal loop.
+// WM_GETTEXT through SendMessageTimeoutW, in UTF-8; the window answers even inside a modal
+// loop.
 std::string TextOf(HWND hwnd);
 // Visible dialog windows of the process (message boxes are of class "#32770").
 std::vector<HWND> DialogWindows(DWORD pid);
@@ -103,7 +105,9 @@ class AppWindow {
     DWORD Pid() const { return pid_; }
     DWORD Thread() const { return thread_; }
 
-    void PostChar(HWND edit, char c);
+    void PostChar(HWND edit, char c);  // an ASCII character
+    // Each UTF-16 unit of the text as WM_CHAR, as a keyboard of any language types it.
+    void PostText(HWND edit, std::string_view utf8);
     void PostBackspace(HWND edit);
     void PostSelectAll(HWND edit);
     void PostClick(HWND button);
@@ -140,7 +144,7 @@ class AppWindow {
     std::vector<Control> controls_;
 };
 
-// The main window's caption in Windows-1251.
+// The main window's caption.
 const std::string& MainCaption();
 // The text of the calculation error box for an error position.
 std::string CalculationErrorText(int position);

@@ -1,13 +1,9 @@
 // The numbers of the three builds only agree if the floating-point units are set up
-// alike, and the program's texts only read right under the Cyrillic ANSI code page.
+// alike.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -33,15 +29,5 @@ TEST(Environment, DoubleStepsRoundToDouble) {
     const double sum = big + double_one;
     EXPECT_EQ(sum - big, 0.0);
 }
-
-#ifdef _WIN32
-TEST(Environment, AnsiCodePageIsCyrillic) {
-    EXPECT_EQ(GetACP(), 1251u);
-    const char capital_a = '\xC0';
-    wchar_t wide = 0;
-    ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, &capital_a, 1, &wide, 1), 1);
-    EXPECT_EQ(wide, L'\u0410');
-}
-#endif
 
 }  // namespace

@@ -135,7 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{" 1", "5", false, 0}, EntryCase{"1,5", "5", false, 0},
                       EntryCase{"1e5 ", "5", false, 0}, EntryCase{"1x", "5", false, 0},
                       EntryCase{"0x10", "5", false, 0}, EntryCase{"1.2.3", "5", false, 0},
-                      EntryCase{"abc", "5", false, 0}));
+                      EntryCase{"abc", "5", false, 0},
+                      // what a character without a Windows-1251 byte becomes when typed
+                      EntryCase{"1?", "5", false, 0},
+                      // the Cyrillic look-alike of the exponent letter
+                      EntryCase{"1\xE5"
+                                "5",
+                                "5", false, 0}));
 
 TEST_F(EditTest, TypingALetterKeepsTheNumberAndTheCaret) {
     edit->Field()->SetText("");  // the user cleared the field: it shows "0"

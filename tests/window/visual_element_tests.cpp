@@ -160,6 +160,37 @@ TEST_F(VisualElementTest, LooksOfTheProgramsControls) {
     EXPECT_EQ(label.ControlAccess()->ExStyle() & WsExClientEdge, 0u);
 }
 
+// Answers a size question with half the proposed change and notes who was asked.
+class HalfTheChange : public Element {
+  public:
+    HalfTheChange(char name, std::string& asked) : name_(name), asked_(asked) {}
+    void Answer(TData& value, std::uint16_t) {
+        asked_ += name_ + std::to_string(value.IntValue) + " ";
+        MakeInteger(value, value.IntValue / 2);
+    }
+    EventLink Link() { return MakeLink<&HalfTheChange::Answer>(*this, 0); }
+
+  private:
+    char name_;
+    std::string& asked_;
+};
+
+TEST_F(VisualElementTest, ResizeAsksTheHeightThenTheWidthOverrideForTheChange) {
+    auto edit = MakeEdit(185, 20);
+    std::string asked;
+    HalfTheChange height('h', asked), width('w', asked);
+    edit->HeightOverride = height.Link();
+    edit->WidthOverride = width.Link();
+    Control& control = *edit->ControlAccess();
+    control.SetSize(285, 40);
+    EXPECT_EQ(asked, "h20 w100 ");
+    EXPECT_EQ(control.GetBounds().Width, 185 + 50);
+    EXPECT_EQ(control.GetBounds().Height, 20 + 10);
+    control.SetPosition(50, 60);  // a move alone asks nothing
+    EXPECT_EQ(asked, "h20 w100 ");
+    EXPECT_EQ(control.GetBounds(), (Bounds{50, 60, 235, 30}));
+}
+
 TEST_F(VisualElementTest, TabOrderAboveZeroMovesTheControlInTheCycle) {
     auto first = MakeEdit(100, 20);
     auto second = MakeEdit(100, 20);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,55 @@ TEST_F(WindowLayerTest, StaticMeasuresItsTextInItsFont) {
     EXPECT_EQ(three.Width, 3 * one.Width);
     EXPECT_EQ(three.Height, one.Height);
 }
+
+struct PositionCase {
+    const char* name;
+    bool resize;  // else a move
+    bool moves;
+    bool sizes;
+    Bounds after;  // when the handler adds 7 to every proposed coordinate
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PositionChangeTest : public WindowLayerTest,
+                           public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PositionChangeTest, HandlerSeesTheProposalAndMayChangeIt) {
+    const PositionCase& c = GetParam();
+    EditControl edit(*form, WsChild | WsVisible, Bounds{10, 20, 100, 22});
+    std::vector<PositionChange> seen;
+    edit.OnPositionChanging = [&](PositionChange& change) {
+        seen.push_back(change);
+        if (change.Moves) change.Proposed.Left += 7, change.Proposed.Top += 7;
+        if (change.Sizes) change.Proposed.Width += 7, change.Proposed.Height += 7;
+    };
+    if (c.resize) {
+        edit.SetSize(50, 30);
+    } else {
+        edit.SetPosition(40, 60);
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().Moves, c.moves);
+    EXPECT_EQ(seen.front().Sizes, c.sizes);
+    if (c.sizes) {
+        EXPECT_EQ(seen.front().Proposed.Width, 50);
+        EXPECT_EQ(seen.front().Proposed.Height, 30);
+    }
+    if (c.moves) {
+        EXPECT_EQ(seen.front().Proposed.Left, 40);
+        EXPECT_EQ(seen.front().Proposed.Top, 60);
+    }
+    EXPECT_EQ(edit.GetBounds(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PositionChangeTest,
+    ::testing::Values(PositionCase{"Resize", true, false, true, {10, 20, 57, 37}},
+                      PositionCase{"Move", false, true, false, {47, 67, 100, 22}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowLayerTest, LookChangesSwapClientEdgeAndThinBorder) {
     form->SetWantedLook(true);

@@ -1,0 +1,52 @@
+// The win32 side of a control and what the files of this backend share about it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "platform/control.hpp"
+#include "platform/win32/gdi.hpp"
+
+namespace vib {
+
+struct Control::Native {
+    HWND Hwnd = nullptr;
+    WNDPROC Original = nullptr;  // the standard control's own procedure
+    bool OwnClass = false;
+    gdi::Owned<HFONT> Font;    // given to the control with WM_SETFONT
+    gdi::Owned<HBRUSH> Brush;  // its background, kept while the colour stays
+    COLORREF BrushColor = 0;
+
+    HBRUSH BrushFor(ColorValue color);
+};
+
+// Reaches the private parts of Control for the backend.
+struct ControlAccessForBackend {
+    static std::intptr_t Dispatch(Control& c, Message& m) { return c.Dispatch(m); }
+    static Control::Native& N(const Control& c) { return *c.native_; }
+    static void SetNative(Control& c, Control::Native* n) { c.native_.reset(n); }
+    static ColorValue TextColor(const Control& c) { return c.font_.Color; }
+};
+using Access = ControlAccessForBackend;
+
+namespace win32 {
+
+HINSTANCE Module();
+
+inline HWND HwndOf(const Control& control) {
+    return static_cast<HWND>(control.Handle());
+}
+
+// The control a window of ours belongs to, kept as a window property.
+Control* ControlOf(HWND hwnd);
+void Attach(HWND hwnd, Control& control);
+void Detach(HWND hwnd);
+
+// Window procedures: of our own classes, and put in front of a standard control's own.
+LRESULT CALLBACK OwnClassProc(HWND hwnd, UINT id, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT id, WPARAM wp, LPARAM lp);
+void RegisterOwnClasses();  // once per process
+
+}  // namespace win32
+}  // namespace vib
