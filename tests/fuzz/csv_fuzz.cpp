@@ -110,8 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // One line, ending in LF, holding no other LF, NUL or CR.
         Check(!out.empty() && out.back() == '\n');
         Check(out.find_first_of(std::string_view("\n\r\0", 3)) == out.size() - 1);
-        // What follows the echoed input holds no NaN and no infinity.
-        const std::string_view tail = std::string_view(out).substr(tooLong ? 0 : line.size());
+        // The numbers after the echoed input hold no NaN and no infinity; an error text may
+        // quote the input, which can spell anything.
+        std::string_view tail = std::string_view(out).substr(tooLong ? 0 : line.size());
+        tail = tail.substr(0, tail.find("error:"));
         Check(tail.find("NAN") == std::string_view::npos);
         Check(tail.find("INF") == std::string_view::npos);
         ++produced;
