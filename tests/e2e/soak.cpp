@@ -6,9 +6,9 @@
 // objects at quiet points: after the first paint, after a fixed warm-up and after the last
 // action. Live GDI objects by type must be the same after the session as after the warm-up
 // (but for the system's cache of window DCs, see GdiLeak), and windows by class the same
-// as at start-up. The warm-up shows message boxes, repaints and toggles the lamps once
-// each, because the system keeps what the first ones need for the rest of the process (the
-// boxes' icon, cached device contexts for their windows), and that is no leak.
+// as at start-up. The warm-up shows message boxes under each mode, repaints and toggles the
+// lamps once each, because the system keeps what the first ones need for the rest of the
+// process (the boxes' icon, cached device contexts for their windows), and that is no leak.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +30,6 @@ namespace {
 enum class Kind { Button, Type, Backspace, Replace, Repaint, Hover };
 
 constexpr int kRepaintEvery = 10;
-// Rounds of message boxes in the warm-up.
-constexpr int kWarmUpBoxRounds = 3;
 constexpr int kHoverEvery = 400;
 // Longer than the tooltips' initial delay (500 ms), which is when one would show.
 constexpr DWORD kHoverMs = 700;
@@ -144,14 +142,15 @@ void Hover(const Control& control, HWND main) {
     Sleep(kHoverMs);
 }
 
-// Every kind of action once, the boxes a few times; the random session follows.
+// Every kind of action once, and message boxes under each mode with a value given: what
+// the system makes for them the first time it keeps (see the top of this file).
 std::vector<Action> WarmUp() {
-    std::vector<Action> actions;
-    for (int round = 0; round < kWarmUpBoxRounds; ++round) {
+    std::vector<Action> actions{{Kind::Replace, 0, '2'}};
+    for (int mode = 0; mode < 3; ++mode) {
+        actions.push_back({Kind::Button, mode, 0});
         actions.push_back({Kind::Replace, 1, '0'});
         actions.push_back({Kind::Replace, 1, '1'});
     }
-    for (int mode = 0; mode < 3; ++mode) actions.push_back({Kind::Button, mode, 0});
     actions.push_back({Kind::Type, 0, '5'});
     actions.push_back({Kind::Backspace, 0, 0});
     actions.push_back({Kind::Repaint, 0, 0});
@@ -442,18 +441,6 @@ int RunSoak(const std::string& exe, const SoakOptions& options) {
                          std::to_string(gdi.ProblemCount()) + " disagreement(s)");
             for (const std::string& problem : gdi.Problems())
                 std::printf("    %s\n", problem.c_str());
-            // What the session left that the warm-up did not have, and where the trace made it.
-            int shown = 0;
-            for (const TracedObject& object : gdi.LiveObjects()) {
-                if (gdi_ref_handles.contains(object.handle)) continue;
-                if (++shown > 12) {
-                    std::printf("    ...\n");
-                    break;
-                }
-                std::printf("    new since the warm-up: %s 0x%llx, line %llu of the trace\n",
-                            object.type.c_str(), static_cast<unsigned long long>(object.handle),
-                            static_cast<unsigned long long>(object.line));
-            }
             // Every full repaint fills the bodies of the three lamps; only they fill regions.
             const std::uint64_t fills = gdi.Calls("FillRgn") - region_fills_ref;
             check.Expect(fills >= 3u * static_cast<unsigned>(repaints),
@@ -461,6 +448,21 @@ int RunSoak(const std::string& exe, const SoakOptions& options) {
                          "at least " + std::to_string(3 * repaints), std::to_string(fills));
             check.Expect(boxes_answered > 0, "message boxes in the session", "some", "none");
             const std::string leak = GdiLeak(census_ref.gdi, census_end.gdi);
+            if (!leak.empty()) {
+                std::printf("  GDI census: %s\n", leak.c_str());
+                // What the session left that the warm-up did not have, and where it was made.
+                int shown = 0;
+                for (const TracedObject& object : gdi.LiveObjects()) {
+                    if (gdi_ref_handles.contains(object.handle)) continue;
+                    if (++shown > 12) {
+                        std::printf("    ...\n");
+                        break;
+                    }
+                    std::printf("    new since the warm-up: %s 0x%llx, line %llu of the trace\n",
+                                object.type.c_str(), static_cast<unsigned long long>(object.handle),
+                                static_cast<unsigned long long>(object.line));
+                }
+            }
             if (options.expect_leak) {
                 check.Expect(read && !leak.empty(), "a leak found in the leaky build",
                              "more GDI objects after the session",
@@ -469,7 +471,6 @@ int RunSoak(const std::string& exe, const SoakOptions& options) {
                 check.Expect(leak.empty(), "GDI objects by type after the session",
                              "as after the warm-up, but for a few cached DCs", leak);
             }
-            if (!leak.empty()) std::printf("  GDI census: %s\n", leak.c_str());
         }
         check.Context("soak end");
         CheckClose(app, process, check);
