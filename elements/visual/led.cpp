@@ -83,7 +83,14 @@ void LED::Paint(Canvas& canvas, std::int32_t width, std::int32_t height) const {
     const Rect client{0, 0, width, height};
     canvas.FillRect(client, Color);
 
+#ifdef VIBCONV_TEST_LEAK_LAMP_GDI
+    // Only in vibconv_leaky, the proof that the soak's GDI census catches a leak: the body's
+    // region is never deleted, one GDI object lost with every paint of a lamp.
+    const Region& body =
+        *new Region(Shape == 0 ? Region::Ellipse(client) : Region::Rectangle(client));
+#else
     const Region body = Shape == 0 ? Region::Ellipse(client) : Region::Rectangle(client);
+#endif
     canvas.FillRegion(body, State ? tools_->On : tools_->Off);
 
     if (!Bezel) {

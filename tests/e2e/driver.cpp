@@ -3,6 +3,7 @@
 //   e2e_driver scenarios <vibconv.exe> [--code-page N]
 //   e2e_driver smoke <vibconv.exe> [--code-page N]
 //   e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]
+//              [--gdi-trace FILE [--expect-leak]]
 //   e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N] [--minutes N]
 //   e2e_driver startup_bench <vibconv.exe> <e2e_bare_window.exe> [<e2e_hand_window.exe>]
 //              [--runs N]
@@ -11,6 +12,9 @@
 // Exit code 0 when every check passed; each failed check is printed with its step,
 // the expected and the actual state. With --code-page the run fails at once unless the
 // session's ANSI code page is N: a run meant for another code page cannot pass unnoticed.
+// With --gdi-trace the soak counts the program's GDI objects from wine's trace in FILE, which
+// must be where the driver's standard error goes (tools/wine-run: VIBCONV_WINE_LOG); a
+// passing run deletes it. --expect-leak turns the check round: it passes when the count grew.
 #include "tests/e2e/driver.hpp"
 
 #include <algorithm>
@@ -26,6 +30,12 @@ int Option(int argc, char** argv, const char* name, int fallback) {
     for (int i = 3; i + 1 < argc; ++i)
         if (std::string(argv[i]) == name) return std::atoi(argv[i + 1]);
     return fallback;
+}
+
+bool Flag(int argc, char** argv, const char* name) {
+    for (int i = 3; i < argc; ++i)
+        if (std::string(argv[i]) == name) return true;
+    return false;
 }
 
 std::string TextOption(int argc, char** argv, const char* name) {
@@ -170,6 +180,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: e2e_driver scenarios|smoke <vibconv.exe> [--code-page N]\n"
                  "       e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]\n"
+                 "              [--gdi-trace FILE [--expect-leak]]\n"
                  "       e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N]"
                  " [--minutes N]\n"
                  "       e2e_driver startup_bench <vibconv.exe> <bare_window.exe>"
@@ -196,9 +207,13 @@ int main(int argc, char** argv) {
         if (mode == "scenarios") return RunScenarios(exe);
         if (mode == "smoke") return RunSmoke(exe);
         if (mode == "soak")
-            return RunSoak(exe, static_cast<unsigned>(Option(argc, argv, "--seed", 1)),
-                           Option(argc, argv, "--actions", 10000),
-                           Option(argc, argv, "--minutes", 20));
+            return RunSoak(exe, SoakOptions{
+                                    .seed = static_cast<unsigned>(Option(argc, argv, "--seed", 1)),
+                                    .actions = Option(argc, argv, "--actions", 10000),
+                                    .minutes = Option(argc, argv, "--minutes", 20),
+                                    .gdi_trace = TextOption(argc, argv, "--gdi-trace"),
+                                    .expect_leak = Flag(argc, argv, "--expect-leak"),
+                                });
         if (mode == "agree" && !TextOption(argc, argv, "--out").empty())
             return RunAgree(exe, static_cast<unsigned>(Option(argc, argv, "--seed", 1)),
                             Option(argc, argv, "--cases", 1000),

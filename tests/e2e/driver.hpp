@@ -9,7 +9,16 @@ namespace vib::e2e {
 
 int RunScenarios(const std::string& exe);
 int RunSmoke(const std::string& exe);
-int RunSoak(const std::string& exe, unsigned seed, int actions, int minutes);
+struct SoakOptions {
+    unsigned seed = 1;
+    int actions = 10000;
+    int minutes = 20;
+    // The file that takes wine's GDI trace of the program (census.hpp); empty: no GDI census.
+    std::string gdi_trace;
+    // The census must find more GDI objects after the session than before (a leaky build).
+    bool expect_leak = false;
+};
+int RunSoak(const std::string& exe, const SoakOptions& options);
 // Writes one line "given,amplitude,frequency,displacement,velocity,acceleration" per case.
 int RunAgree(const std::string& exe, unsigned seed, int cases, int minutes,
              const std::string& out_path);

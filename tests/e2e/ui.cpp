@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <cwctype>
 #include <utility>
 
 #include "runtime/cp1251.hpp"
@@ -90,13 +92,47 @@ std::string CalculationErrorText(int position) {
            std::to_string(position);
 }
 
-AppProcess::AppProcess(const std::string& exe, const std::string& arguments) {
+namespace {
+
+std::wstring NameOf(std::wstring_view entry) {
+    std::wstring name(entry.substr(0, entry.find(L'=', 1)));
+    for (wchar_t& c : name) c = static_cast<wchar_t>(towupper(c));
+    return name;
+}
+
+// The driver's environment with the given entries in place of its own of the same names, as
+// a block for CreateProcess: entries ended by NUL, the block by one more.
+std::wstring EnvironmentBlock(const std::vector<std::string>& overrides) {
+    std::vector<std::wstring> entries;
+    for (const std::string& entry : overrides) entries.push_back(Utf8ToUtf16<wchar_t>(entry));
+    std::wstring block;
+    if (wchar_t* own = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = own; *entry != L'\0'; entry += wcslen(entry) + 1) {
+            const std::wstring name = NameOf(entry);
+            if (std::none_of(entries.begin(), entries.end(),
+                             [&](const std::wstring& e) { return NameOf(e) == name; }))
+                block.append(entry).push_back(L'\0');
+        }
+        FreeEnvironmentStringsW(own);
+    }
+    for (const std::wstring& entry : entries) block.append(entry).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
+}  // namespace
+
+AppProcess::AppProcess(const std::string& exe, const std::string& arguments,
+                       const std::vector<std::string>& environment) {
     std::string command = "\"" + ToWindowsPath(exe) + "\"";
     if (!arguments.empty()) command += " " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info_))
+    std::wstring block;
+    if (!environment.empty()) block = EnvironmentBlock(environment);
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
+                        environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                        environment.empty() ? nullptr : block.data(), nullptr, &startup, &info_))
         throw TestFailure("cannot start " + command + " (error " + std::to_string(GetLastError()) +
                           ")");
 }
@@ -145,6 +181,22 @@ std::vector<HWND> TopLevelWindows(DWORD pid) {
         if (owner == pid) found.push_back(hwnd);
     }
     return found;
+}
+
+std::map<std::string, long> WindowCensus(DWORD pid) {
+    std::vector<HWND> roots = TopLevelWindows(pid);
+    for (HWND hwnd = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); hwnd != nullptr;
+         hwnd = FindWindowExW(HWND_MESSAGE, hwnd, nullptr, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == pid) roots.push_back(hwnd);
+    }
+    std::map<std::string, long> census;
+    for (HWND root : roots) {
+        ++census[ClassOf(root)];
+        for (HWND child : ChildWindows(root)) ++census[ClassOf(child)];
+    }
+    return census;
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -390,6 +442,25 @@ std::vector<Box> AppWindow::Settle() {
         }
         boxes.push_back(std::move(box));
     }
+}
+
+std::vector<Box> AppWindow::SettlePainted() {
+    std::vector<Box> boxes = Settle();
+    auto pending = [this] {
+        if (GetUpdateRect(main_, nullptr, FALSE)) return true;
+        for (HWND child : ChildWindows(main_))
+            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) return true;
+        return false;
+    };
+    const DWORD start = Now();
+    while (pending()) {
+        if (Expired(start, Scaled(10000)))
+            throw TestFailure("the program did not paint its window within " +
+                              std::to_string(Scaled(10000)) + " ms");
+        Sleep(kPollMs);
+    }
+    for (Box& box : Settle()) boxes.push_back(std::move(box));
+    return boxes;
 }
 
 std::pair<int, int> AppWindow::Selection(HWND edit) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,7 +34,10 @@ std::string ToWindowsPath(std::string path);
 
 class AppProcess {
   public:
-    AppProcess(const std::string& exe, const std::string& arguments);
+    // environment: "NAME=value" entries that the program gets instead of the driver's own
+    // values of those names (e.g. a WINEDEBUG for it alone).
+    AppProcess(const std::string& exe, const std::string& arguments,
+               const std::vector<std::string>& environment = {});
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;
@@ -60,6 +64,9 @@ struct Box {
 
 std::vector<HWND> TopLevelWindows(DWORD pid);
 std::vector<HWND> ChildWindows(HWND parent);
+// Every window of the process, shown or hidden: top-level and message-only windows and all
+// their descendants, counted by class.
+std::map<std::string, long> WindowCensus(DWORD pid);
 std::string ClassOf(HWND hwnd);
 // WM_GETTEXT through SendMessageTimeoutW, in UTF-8; the window answers even inside a modal
 // loop.
@@ -120,6 +127,9 @@ class AppWindow {
     // Waits until the program has handled everything posted so far; each message box that
     // comes up on the way is read, answered with OK and returned in order.
     std::vector<Box> Settle();
+    // Settles, waits until every window of the program has painted what was invalidated and
+    // settles again: the program is idle, with no painting half done.
+    std::vector<Box> SettlePainted();
     std::pair<int, int> Selection(HWND edit);
     HWND Focus();
     LampPixels ReadLamp(int lamp);
