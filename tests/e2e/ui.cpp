@@ -206,14 +206,18 @@ std::string ClassOf(HWND hwnd) {
         std::wstring_view(name, static_cast<std::size_t>(std::max(length, 0))));
 }
 
+// Not SMTO_ABORTIFHUNG: wine calls a program hung once it has not read its queue for five
+// seconds, which a busy machine causes while the program starts; wait out the timeout instead.
+constexpr UINT kWaitEvenIfBusy = SMTO_NORMAL;
+
 std::string TextOf(HWND hwnd) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000), &length))
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, kWaitEvenIfBusy, Scaled(5000), &length))
         throw TestFailure("window " + ClassOf(hwnd) + " did not answer WM_GETTEXTLENGTH");
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
     if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, Scaled(5000), &copied))
+                             kWaitEvenIfBusy, Scaled(5000), &copied))
         throw TestFailure("window " + ClassOf(hwnd) + " did not answer WM_GETTEXT");
     text.resize(std::min<std::size_t>(copied, length));
     return Utf16ToUtf8<wchar_t>(text);
@@ -243,7 +247,7 @@ Box ReadBox(HWND hwnd) {
             if ((style & SS_TYPEMASK) == SS_ICON) {
                 DWORD_PTR icon = 0;
                 if (visible &&
-                    SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000),
+                    SendMessageTimeoutW(child, STM_GETICON, 0, 0, kWaitEvenIfBusy, Scaled(5000),
                                         &icon) &&
                     icon)
                     box.visible_icon = true;
@@ -404,7 +408,7 @@ void AppWindow::PostClose() {
 
 bool AppWindow::MarkerSeen(std::uint32_t marker) {
     DWORD_PTR limit = 0;
-    if (!SendMessageTimeoutW(marker_window_, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000),
+    if (!SendMessageTimeoutW(marker_window_, EM_GETLIMITTEXT, 0, 0, kWaitEvenIfBusy, Scaled(5000),
                              &limit))
         throw TestFailure("the program does not answer (EM_GETLIMITTEXT timed out)");
     return limit == marker;
@@ -465,7 +469,7 @@ std::vector<Box> AppWindow::SettlePainted() {
 
 std::pair<int, int> AppWindow::Selection(HWND edit) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, Scaled(5000), &result))
+    if (!SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, kWaitEvenIfBusy, Scaled(5000), &result))
         throw TestFailure("the edit field does not answer EM_GETSEL");
     return {LOWORD(result), HIWORD(result)};
 }
