@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h:
+#include <shellapi.h>
 
 #include <utility>
 
@@ -94,6 +96,22 @@ std::string TerminalToUtf8(std::string_view text) {
     return Utf16ToUtf8<wchar_t>(Widen(text, GetACP()));
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) args.push_back(Utf16ToUtf8<wchar_t>(wide[i]));
+        LocalFree(wide);
+        return args;
+    }
+    for (int i = 1; i < argc; ++i) args.push_back(TerminalToUtf8(argv[i]));
+    return args;
+}
+
+std::FILE* OpenFile(const std::string& utf8Name, const char* mode) {
+    return _wfopen(Utf8ToUtf16<wchar_t>(utf8Name).c_str(), Utf8ToUtf16<wchar_t>(mode).c_str());
+}
+
 #else
 
 void PrepareConsole() {
@@ -107,6 +125,14 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
 
 std::string TerminalToUtf8(std::string_view text) {
     return std::string(text);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::FILE* OpenFile(const std::string& utf8Name, const char* mode) {
+    return std::fopen(utf8Name.c_str(), mode);
 }
 
 #endif

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vib {
 
@@ -15,5 +16,12 @@ void WriteText(std::FILE* stream, std::string_view utf8);
 
 // Reads a command-line or input text from the terminal's encoding into UTF-8.
 std::string TerminalToUtf8(std::string_view text);
+
+// The program's arguments after its name, in UTF-8. On Windows they are taken from the
+// system's UTF-16 command line, so a word in any script arrives whatever the code page.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// std::fopen for a file name in UTF-8.
+std::FILE* OpenFile(const std::string& utf8Name, const char* mode);
 
 }  // namespace vib

@@ -595,7 +595,7 @@ int Run(std::vector<std::string> args) {
         }
         if (!pointsFile.empty()) {
             const std::string name = Unmark(pointsFile);
-            std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"),
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(name, "rb"),
                                                                  &std::fclose);
             if (!file) {
                 Error("--points " + Quoted(name) + ": cannot open the file");
@@ -660,8 +660,7 @@ int Run(std::vector<std::string> args) {
             return Success;
         }
         const std::string name = Unmark(output);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "wb"),
-                                                             &std::fclose);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(name, "wb"), &std::fclose);
         if (!file || std::fwrite(svg.data(), 1, svg.size(), file.get()) != svg.size()) {
             Error("--output " + Quoted(name) + ": cannot write the file");
             return Usage;
@@ -691,9 +690,8 @@ int main(int argc, char** argv) {
     vib::PrepareConsole();
     // The evaluators read their arguments through links: delivery is live from the start.
     vib::EnableDelivery();
-    std::vector<std::string> args;
-    // Windows passes the command line in its ANSI code page; every text is UTF-8 from here on.
-    for (int i = 1; i < argc; ++i) args.push_back(vib::TerminalToUtf8(argv[i]));
+    // Every text is UTF-8 from here on.
+    std::vector<std::string> args = vib::ProgramArguments(argc, argv);
     int exit = vib::Usage;
     try {
         exit = vib::Run(std::move(args));

@@ -6,6 +6,7 @@ usage: cli_tests.py [--smoke] VIBCALC [RUNNER...]
 RUNNER (for example tools/wine-run) is put in front of every start. --smoke runs a few
 starts only, for builds where every process start is slow.
 """
+import os
 import resource
 import subprocess
 import sys
@@ -17,9 +18,11 @@ SMOKE = "--smoke" in ARGS
 ARGS = [a for a in ARGS if a != "--smoke"]
 VIBCALC, RUNNER = ARGS[0], ARGS[1:]
 
-# Under wine the console's code page is the ANSI one, 1251, which has no superscript two.
-ENCODING = "cp1251" if RUNNER else "utf-8"
-SQUARED = "^2" if RUNNER else "\u00b2"
+# Under wine the console's code page is the ANSI one: 1251, which has no superscript two, or
+# 1252 where the program runs under C.UTF-8 (VIBCONV_WINE_LANG, see tools/wine-run).
+WESTERN = os.environ.get("VIBCONV_WINE_LANG", "").startswith("C")
+ENCODING = ("cp1252" if WESTERN else "cp1251") if RUNNER else "utf-8"
+SQUARED = "^2" if RUNNER and not WESTERN else "\u00b2"
 
 
 def run(*args, stdin=None):
@@ -29,6 +32,11 @@ def run(*args, stdin=None):
     out = p.stdout.decode(ENCODING, "replace").replace("\r\n", "\n")
     err = p.stderr.decode(ENCODING, "replace").replace("\r\n", "\n")
     return p.returncode, out, err
+
+
+def shown(text):
+    """text as the console shows it: what its code page lacks becomes "?"."""
+    return text.encode(ENCODING, "replace").decode(ENCODING)
 
 
 def lines(d, v, a):
@@ -45,6 +53,10 @@ CONVERT_CASES = [
      lines("0.0506605918079391", "0.318309886142228", "2"), ""),
     (("acc", "2", "50"), 0, lines("0.0000202642367231756", "0.00636619772284456", "2"), ""),
     (("скорость", "2", "50"), 0, lines("0.00636619772284456", "2", "628.3185308"), ""),
+    # A Cyrillic word reaches the program whatever the code page; the error still shows.
+    (("скорость", "2", "0"), 1,
+     "velocity: 2 m/s\nacceleration: 0 m/s" + SQUARED + "\n",
+     "displacement: calculation error at position 10"),
     (("виброускорение", "2", "1"), 0,
      lines("0.0506605918079391", "0.318309886142228", "2"), ""),
     # Entry texts are read the way the window's fields read them.
@@ -110,12 +122,14 @@ CSV_OUTPUT = (
 
 class Convert(unittest.TestCase):
     def test_cases(self):
-        cases = CONVERT_CASES[11:12] if SMOKE else CONVERT_CASES
+        # A Cyrillic word and a calculation error in one start.
+        smoke = [c for c in CONVERT_CASES if c[0] == ("скорость", "2", "0")]
+        cases = smoke if SMOKE else CONVERT_CASES
         for args, code, out, err in cases:
             with self.subTest(args=args):
                 got_code, got_out, got_err = run("convert", *args)
-                self.assertEqual((got_code, got_out), (code, out), got_err)
-                self.assertIn(err, got_err)
+                self.assertEqual((got_code, got_out), (code, shown(out)), got_err)
+                self.assertIn(shown(err), got_err)
 
     @unittest.skipIf(SMOKE, "slow starts")
     def test_csv_stream(self):
@@ -139,8 +153,8 @@ class Eval(unittest.TestCase):
         for args, code, out, err in cases:
             with self.subTest(args=args):
                 got_code, got_out, got_err = run("eval", *args)
-                self.assertEqual((got_code, got_out), (code, out), got_err)
-                self.assertIn(err, got_err)
+                self.assertEqual((got_code, got_out), (code, shown(out)), got_err)
+                self.assertIn(shown(err), got_err)
 
     def test_deepest_nesting(self):
         # 5000 levels fit the program's stack; the next one is refused where it begins.
