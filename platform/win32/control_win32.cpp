@@ -117,6 +117,8 @@ void ClickButton(Control& button) {
 Control::~Control() {
     // The window goes first: its font and brush (in native_) must outlive it.
     if (Exists()) DestroyWindow(native_->Hwnd);
+    // Should the window outlive this (a failed destroy), nothing may find the control by it.
+    if (Exists()) win32::Detach(native_->Hwnd);
     for (Control* child : children_) child->parent_ = nullptr;
     if (parent_ != nullptr) {
         auto& list = parent_->children_;

@@ -38,7 +38,7 @@ inline HWND HwndOf(const Control& control) {
     return static_cast<HWND>(control.Handle());
 }
 
-// The control a window of ours belongs to, kept as a window property.
+// The control a window of ours belongs to (a table of the window layer, not a property).
 Control* ControlOf(HWND hwnd);
 void Attach(HWND hwnd, Control& control);
 void Detach(HWND hwnd);
