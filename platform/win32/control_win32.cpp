@@ -19,10 +19,10 @@ using win32::Wide;
 HBRUSH Control::Native::BrushFor(ColorValue color) {
     const COLORREF rgb = ResolveColor(color);
     if (Brush == nullptr || BrushColor != rgb) {
-        Brush.reset(CreateSolidBrush(rgb));
+        Brush = gdi::SharedBrush(rgb);
         BrushColor = rgb;
     }
-    return Brush.get();
+    return static_cast<HBRUSH>(Brush.get());
 }
 
 void Control::NativeDeleter::operator()(Native* native) const {
@@ -210,7 +210,7 @@ void Control::SetText(std::string_view text) {
 
 TextSize Control::MeasureText(std::string_view text) const {
     if (!Exists()) return {};
-    HFONT font = native_->Font.get();
+    auto font = static_cast<HFONT>(native_->Font.get());
     if (font == nullptr)
         font = reinterpret_cast<HFONT>(SendMessageW(native_->Hwnd, WM_GETFONT, 0, 0));
     const gdi::WindowDc dc(native_->Hwnd);
@@ -238,10 +238,12 @@ void Control::SetFont(const TFontRec& font) {
     log.lfStrikeOut = desc.StrikeOut ? 1 : 0;
     log.lfCharSet = desc.Charset;
     Wide(desc.Face).copy(log.lfFaceName, std::size(log.lfFaceName) - 1);
-    gdi::Owned<HFONT> created(CreateFontIndirectW(&log));
-    if (created == nullptr) return;
-    SendMessageW(native_->Hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
-    native_->Font = std::move(created);  // the one it replaces is no longer in use
+    SharedGdiObject shared = gdi::SharedFont(log);
+    if (shared == nullptr) return;
+    // A window not on screen yet is painted whole when it shows.
+    const BOOL redraw = IsWindowVisible(native_->Hwnd);
+    SendMessageW(native_->Hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(shared.get()), redraw);
+    native_->Font = std::move(shared);  // the one it replaces is no longer in use here
     Invalidate();
 }
 

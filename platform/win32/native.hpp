@@ -14,8 +14,8 @@ struct Control::Native {
     HWND Hwnd = nullptr;
     WNDPROC Original = nullptr;  // the standard control's own procedure
     bool OwnClass = false;
-    gdi::Owned<HFONT> Font;    // given to the control with WM_SETFONT
-    gdi::Owned<HBRUSH> Brush;  // its background, kept while the colour stays
+    SharedGdiObject Font;   // given to the control with WM_SETFONT
+    SharedGdiObject Brush;  // its background, kept while the colour stays
     COLORREF BrushColor = 0;
 
     HBRUSH BrushFor(ColorValue color);
