@@ -300,7 +300,8 @@ Control* Control::FocusedControl() {
 
 void Control::Invalidate() {
     ++invalidations_;
-    if (Exists()) InvalidateRect(native_->Hwnd, nullptr, TRUE);
+    // A window not on screen has nothing to repaint; showing it paints it whole.
+    if (Exists() && IsWindowVisible(native_->Hwnd)) InvalidateRect(native_->Hwnd, nullptr, TRUE);
 }
 
 void Control::Capture() {
