@@ -39,6 +39,22 @@ void FrameChanged(HWND hwnd) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// Style bits that leave the frame and the client area as they are: the system needs no
+// new frame for them. A control's own low word may change its look, so a shown one repaints.
+constexpr DWORD kStyleOutsideFrame =
+    WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0xFFFF;
+constexpr DWORD kChildStyleOutsideFrame = kStyleOutsideFrame | WS_GROUP | WS_TABSTOP;
+constexpr DWORD kExStyleOutsideFrame = WS_EX_NOPARENTNOTIFY | WS_EX_ACCEPTFILES |
+                                       WS_EX_TRANSPARENT | WS_EX_CONTROLPARENT | WS_EX_LAYERED;
+
+void StyleChanged(HWND hwnd, DWORD changed, DWORD outsideFrame) {
+    if ((changed & ~outsideFrame) != 0) {
+        FrameChanged(hwnd);
+    } else if (IsWindowVisible(hwnd)) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+}
+
 }  // namespace
 
 namespace backend {
@@ -184,15 +200,18 @@ std::uint32_t Control::ExStyle() const {
 }
 
 void Control::SetStyle(std::uint32_t style) {
-    if (!Exists() || style == Style()) return;
+    const std::uint32_t old = Style();
+    if (!Exists() || style == old) return;
     SetWindowLongW(native_->Hwnd, GWL_STYLE, static_cast<LONG>(style));
-    FrameChanged(native_->Hwnd);
+    StyleChanged(native_->Hwnd, style ^ old,
+                 (old & WS_CHILD) != 0 ? kChildStyleOutsideFrame : kStyleOutsideFrame);
 }
 
 void Control::SetExStyle(std::uint32_t exStyle) {
-    if (!Exists() || exStyle == ExStyle()) return;
+    const std::uint32_t old = ExStyle();
+    if (!Exists() || exStyle == old) return;
     SetWindowLongW(native_->Hwnd, GWL_EXSTYLE, static_cast<LONG>(exStyle));
-    FrameChanged(native_->Hwnd);
+    StyleChanged(native_->Hwnd, exStyle ^ old, kExStyleOutsideFrame);
 }
 
 std::string Control::Text() const {
