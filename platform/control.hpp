@@ -92,6 +92,7 @@ class Control {
     Bounds GetBounds() const;
     void SetPosition(std::int32_t left, std::int32_t top);
     void SetSize(std::int32_t width, std::int32_t height);
+    void SetBounds(const Bounds& bounds);  // one move and resize; nothing when nothing changes
     TextSize ClientSize() const;
     void SetClientSize(std::int32_t width, std::int32_t height);
 

@@ -165,18 +165,27 @@ Bounds Control::GetBounds() const {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+// A move or resize to where the control already is does nothing (the system would still
+// go through the whole change), as in the headless backend.
+void Control::SetBounds(const Bounds& bounds) {
+    if (!Exists()) return;
+    const Bounds now = GetBounds();
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (bounds.Left == now.Left && bounds.Top == now.Top) flags |= SWP_NOMOVE;
+    if (bounds.Width == now.Width && bounds.Height == now.Height) flags |= SWP_NOSIZE;
+    if ((flags & SWP_NOMOVE) != 0 && (flags & SWP_NOSIZE) != 0) return;
+    SetWindowPos(native_->Hwnd, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                 flags);
+}
+
 void Control::SetPosition(std::int32_t left, std::int32_t top) {
-    if (Exists()) {
-        SetWindowPos(native_->Hwnd, nullptr, left, top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    const Bounds now = GetBounds();
+    SetBounds({left, top, now.Width, now.Height});
 }
 
 void Control::SetSize(std::int32_t width, std::int32_t height) {
-    if (Exists()) {
-        SetWindowPos(native_->Hwnd, nullptr, 0, 0, width, height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    const Bounds now = GetBounds();
+    SetBounds({now.Left, now.Top, width, height});
 }
 
 TextSize Control::ClientSize() const {
