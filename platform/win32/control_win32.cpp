@@ -304,7 +304,8 @@ bool Control::Enabled() const {
 }
 
 void Control::SetEnabled(bool enabled) {
-    if (Exists()) EnableWindow(native_->Hwnd, enabled ? TRUE : FALSE);
+    // The system would go through the change even when the state stays.
+    if (Exists() && Enabled() != enabled) EnableWindow(native_->Hwnd, enabled ? TRUE : FALSE);
 }
 
 void Control::BringToTopHidden() {
