@@ -198,7 +198,7 @@ class Control {
         Kind ControlKind;
         std::uint32_t Style = 0;
         std::string_view Text;
-        std::optional<Bounds> Initial;  // none: the kind's own
+        std::optional<Bounds> Initial;  // none, or a width or height of 0 or less: the kind's own
     };
     Control(Control* parent, const CreateParams& params);
 
