@@ -4,6 +4,7 @@
 
 #include "app/form_points.hpp"
 #include "app/form_tables.hpp"
+#include "app/startup.hpp"
 #include "elements/mathparse/math_parse.hpp"
 #include "elements/routing/case.hpp"
 #include "elements/routing/chanel_to_index.hpp"
@@ -239,10 +240,14 @@ Kind ClassMainForm::KindOf(Id id) {
 
 ClassMainForm::ClassMainForm() {
     currentForm = this;
-    for (const form::InventoryRow& row : form::Inventory) Create(row.id);
+    for (const form::InventoryRow& row : form::Inventory) {
+        Create(row.id);
+        StartupMark(KindName(row.kind).data());
+    }
     Wire();
     AttachHints();
     As<MainForm>(Id::MainWindow).EnableKeyboardNavigation();
+    StartupMark("links, hints, navigation");
 }
 
 ClassMainForm::~ClassMainForm() {

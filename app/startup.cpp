@@ -19,6 +19,7 @@ using namespace vib::literals;
 namespace {
 
 WindowModuleState windowModule;
+StartupMarker startupMarker = nullptr;
 
 }  // namespace
 
@@ -30,14 +31,24 @@ const WindowModuleState& WindowModule() {
     return windowModule;
 }
 
+void SetStartupMarker(StartupMarker marker) {
+    startupMarker = marker;
+}
+
+void StartupMark(const char* milestone) {
+    if (startupMarker != nullptr) startupMarker(milestone);
+}
+
 Preparation::Preparation() {
     // Every extended step of the number texts and the evaluators relies on the 64-bit
     // significand; Windows starts the thread with 53 bits.
     EnsureExtendedPrecision();
     InitCommonControlsLibrary();
+    StartupMark("common controls");
     hints::Create();
     windowModule.innerMessage = RegisterMessageName(InnerMessageName);
     windowModule.handleList.clear();
+    StartupMark("hint manager, inner message");
 }
 
 Preparation::~Preparation() {
@@ -66,6 +77,7 @@ int RunProgram(std::string_view commandLine) {
         form->As<MainForm>(Id::MainWindow).ShowApplicationWindow();
         EnableDelivery();
         RunInitProcs();  // shows the main window
+        StartupMark("show");
         Application::Instance().Run();
         // Closing the window has switched delivery off; make sure of it however the loop
         // ended, so that nothing torn down below reaches another element.

@@ -39,6 +39,12 @@ void ShowInfoBox();
 // Routes the evaluators' error texts to the system message box owned by the main window.
 void InstallDebugTextBox();
 
+// Milestones of the start-up, named by string literals. The program installs no marker, so
+// each mark is one test of a pointer; a timing build installs one to see where start-up goes.
+using StartupMarker = void (*)(const char* milestone);
+void SetStartupMarker(StartupMarker marker);
+void StartupMark(const char* milestone);
+
 // The whole program body after the process has started; returns the exit code (always 0).
 // The command line is the process's own (argument 0 is the program).
 int RunProgram(std::string_view commandLine);

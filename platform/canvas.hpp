@@ -47,7 +47,7 @@ class Pen {
   private:
     int width_ = 0;
     std::uint32_t rgb_ = 0;
-    GdiObject handle_;
+    SharedGdiObject handle_;  // one object for all pens of this width and colour
 };
 
 // A solid brush; its colour is resolved when it is made. Movable, not copyable.
@@ -60,7 +60,7 @@ class Brush {
 
   private:
     std::uint32_t rgb_ = 0;
-    GdiObject handle_;
+    SharedGdiObject handle_;  // one object for all brushes of this colour
 };
 
 enum class RegionShape : std::uint8_t { Ellipse, Rectangle };

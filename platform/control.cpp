@@ -69,15 +69,21 @@ Control::Control(Control* parent, const CreateParams& params)
         font_ = parent->font_;
         parent->children_.push_back(this);
     }
-    backend::CreateNative(
-        *this,
-        backend::NativeSpec{traits.ClassName, traits.OwnClass, traits.Style | params.Style,
-                            traits.ExStyle, params.Text, params.Initial.value_or(traits.Initial)});
+    std::uint32_t style = traits.Style | params.Style;
+    std::uint32_t exStyle = traits.ExStyle;
     if (traits.AlwaysSunken) {
         sunken_ = true;
     } else if (traits.AsksSunken && (parent == nullptr || parent->wantSunken_)) {
-        ApplyLook(true);
+        // Made with the sunken look's styles (as ApplyLook sets them), not restyled after.
+        sunken_ = true;
+        exStyle |= WsExClientEdge;
+        style &= ~WsBorder;
     }
+    Bounds initial = params.Initial.value_or(traits.Initial);
+    if (initial.Width <= 0) initial.Width = traits.Initial.Width;
+    if (initial.Height <= 0) initial.Height = traits.Initial.Height;
+    backend::CreateNative(*this, backend::NativeSpec{traits.ClassName, traits.OwnClass, style,
+                                                     exStyle, params.Text, initial});
 }
 
 FormWindow* Control::Form() {

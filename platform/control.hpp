@@ -92,6 +92,7 @@ class Control {
     Bounds GetBounds() const;
     void SetPosition(std::int32_t left, std::int32_t top);
     void SetSize(std::int32_t width, std::int32_t height);
+    void SetBounds(const Bounds& bounds);  // one move and resize; nothing when nothing changes
     TextSize ClientSize() const;
     void SetClientSize(std::int32_t width, std::int32_t height);
 
@@ -197,7 +198,7 @@ class Control {
         Kind ControlKind;
         std::uint32_t Style = 0;
         std::string_view Text;
-        std::optional<Bounds> Initial;  // none: the kind's own
+        std::optional<Bounds> Initial;  // none, or a width or height of 0 or less: the kind's own
     };
     Control(Control* parent, const CreateParams& params);
 

@@ -12,4 +12,12 @@ struct GdiDeleter {
 
 using GdiObject = std::unique_ptr<void, GdiDeleter>;
 
+// One use of a drawing object that is shared (win32: pens, brushes and fonts asked for with
+// the same description are one object while in use); the last use to end deletes it.
+struct SharedGdiRelease {
+    void operator()(void* object) const;
+};
+
+using SharedGdiObject = std::unique_ptr<void, SharedGdiRelease>;
+
 }  // namespace vib

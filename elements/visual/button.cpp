@@ -9,8 +9,8 @@ using namespace win;
 Button::Button(Control* parentControl) : VisualElement(parentControl) {}
 
 void Button::Init() {
-    auto button = std::make_unique<ButtonControl>(*ParentControl(), Caption,
-                                                  WsChild | WsVisible | WsTabStop | BsPushLike);
+    auto button = std::make_unique<ButtonControl>(
+        *ParentControl(), Caption, WsChild | WsVisible | WsTabStop | BsPushLike, Placement());
     button_ = button.get();
     AdoptControl(std::move(button));
     button_->OnClick = [this] { FireEventWithCopy(Clicked, Data); };

@@ -16,7 +16,7 @@ void Edit::Init() {
     if (ReadOnly) style |= EsReadOnly;
     if (TextAlign == 1) style |= EsRight;
     if (TextAlign == 2) style |= EsCenter;
-    auto field = std::make_unique<EditControl>(*ParentControl(), style);
+    auto field = std::make_unique<EditControl>(*ParentControl(), style, Placement());
     field_ = field.get();
     AdoptControl(std::move(field));
     VisualElement::Init();

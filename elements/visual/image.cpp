@@ -22,7 +22,7 @@ void Image::SetPicture(Bitmap picture) {
 }
 
 void Image::Init() {
-    AdoptControl(std::make_unique<PaintedControl>(*ParentControl()));
+    AdoptControl(std::make_unique<PaintedControl>(*ParentControl(), Placement()));
     VisualElement::Init();
     Control* control = OwnControl();
     control->OnClick = [this] { FireEmptyEvent(Clicked); };

@@ -29,7 +29,7 @@ LED::~LED() {
 }
 
 void LED::Init() {
-    AdoptControl(std::make_unique<PaintedControl>(*ParentControl()));
+    AdoptControl(std::make_unique<PaintedControl>(*ParentControl(), Placement()));
     VisualElement::Init();
     // Made in this order, each colour resolved now.
     tools_.emplace(Tools{

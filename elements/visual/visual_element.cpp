@@ -53,11 +53,13 @@ VisualElement::~VisualElement() {
 
 void VisualElement::Init() {
     Control& c = *control_;
-    reachable_ = true;                                      // 1
-    c.SetColor(Color);                                      // 2
-    c.SetPosition(Left, Top);                               // 3
-    if (Width > 0) c.SetSize(Width, c.GetBounds().Height);  // 4
-    if (Height > 0) c.SetSize(c.GetBounds().Width, Height);
+    reachable_ = true;  // 1
+    c.SetColor(Color);  // 2
+    // 3, 4: move, then the width and the height that are given, in one step: the element's
+    // handlers (12) are not on yet, so nothing could tell the steps apart.
+    const Bounds created = c.GetBounds();
+    c.SetBounds(
+        {Left, Top, Width > 0 ? Width : created.Width, Height > 0 ? Height : created.Height});
     if (Edge == 0 || Edge == 1) c.SetWantedLook(Edge == 0);  // 5
     if (Transparent) c.ChangeExStyle(0, WsExTransparent);    // 6
     c.ChangeStyle(WsDisabled, Enabled ? 0 : WsDisabled);     // 7

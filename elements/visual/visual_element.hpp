@@ -93,6 +93,9 @@ class VisualElement : public Element {
   protected:
     // Kinds hand over their control before running the base Init.
     void AdoptControl(std::unique_ptr<Control> control) { control_ = std::move(control); }
+    // Where Init puts the control (a size of 0 or less: the kind's own). A control made
+    // there at the start of Init needs no move of its own (a system round trip each).
+    Bounds Placement() const { return {Left, Top, Width, Height}; }
     Control* OwnControl() const { return control_.get(); }
     void InstallKeyHandlers();
 

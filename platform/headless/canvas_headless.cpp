@@ -9,6 +9,7 @@ namespace vib {
 // is never a system object to delete.
 
 void GdiDeleter::operator()(void*) const {}
+void SharedGdiRelease::operator()(void*) const {}
 
 Pen::Pen(int width, ColorValue color) : width_(width), rgb_(ResolveColor(color)) {}
 

@@ -187,31 +187,44 @@ Bounds Control::GetBounds() const {
     return native_->Box;
 }
 
-void Control::SetPosition(std::int32_t left, std::int32_t top) {
+void Control::SetBounds(const Bounds& bounds) {
     if (!Exists()) return;
     Bounds& box = native_->Box;
-    if (box.Left == left && box.Top == top) return;
-    PositionChange change{{left, top, box.Width, box.Height}, true, false};
+    const std::int32_t width = std::max(bounds.Width, 0);
+    const std::int32_t height = std::max(bounds.Height, 0);
+    const bool moves = box.Left != bounds.Left || box.Top != bounds.Top;
+    const bool sizes = box.Width != width || box.Height != height;
+    if (!moves && !sizes) return;
+    PositionChange change{{moves ? bounds.Left : box.Left, moves ? bounds.Top : box.Top,
+                           sizes ? width : box.Width, sizes ? height : box.Height},
+                          moves,
+                          sizes};
     Send(WmWindowPosChanging, 0, reinterpret_cast<std::intptr_t>(&change));
     if (!Exists()) return;
-    box.Left = change.Proposed.Left;
-    box.Top = change.Proposed.Top;
-    Send(WmMove, 0, 0);
+    if (moves) {
+        box.Left = change.Proposed.Left;
+        box.Top = change.Proposed.Top;
+    }
+    if (sizes) {
+        box.Width = std::max(change.Proposed.Width, 0);
+        box.Height = std::max(change.Proposed.Height, 0);
+    }
+    if (moves) Send(WmMove, 0, 0);
+    if (sizes) {
+        const TextSize client = ClientSize();
+        Send(WmSize, 0,
+             static_cast<std::intptr_t>((client.Height << 16) | (client.Width & 0xFFFF)));
+    }
+}
+
+void Control::SetPosition(std::int32_t left, std::int32_t top) {
+    const Bounds& box = native_->Box;
+    SetBounds({left, top, box.Width, box.Height});
 }
 
 void Control::SetSize(std::int32_t width, std::int32_t height) {
-    if (!Exists()) return;
-    Bounds& box = native_->Box;
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (box.Width == width && box.Height == height) return;
-    PositionChange change{{box.Left, box.Top, width, height}, false, true};
-    Send(WmWindowPosChanging, 0, reinterpret_cast<std::intptr_t>(&change));
-    if (!Exists()) return;
-    box.Width = std::max(change.Proposed.Width, 0);
-    box.Height = std::max(change.Proposed.Height, 0);
-    const TextSize client = ClientSize();
-    Send(WmSize, 0, static_cast<std::intptr_t>((client.Height << 16) | (client.Width & 0xFFFF)));
+    const Bounds& box = native_->Box;
+    SetBounds({box.Left, box.Top, width, height});
 }
 
 TextSize Control::ClientSize() const {

@@ -20,9 +20,9 @@ HDC Dc(void* dc) {
 // ---- drawing objects ----
 
 Pen::Pen(int width, ColorValue color)
-    : width_(width), rgb_(ResolveColor(color)), handle_(CreatePen(PS_SOLID, width, rgb_)) {}
+    : width_(width), rgb_(ResolveColor(color)), handle_(gdi::SharedPen(width, rgb_)) {}
 
-Brush::Brush(ColorValue color) : rgb_(ResolveColor(color)), handle_(CreateSolidBrush(rgb_)) {}
+Brush::Brush(ColorValue color) : rgb_(ResolveColor(color)), handle_(gdi::SharedBrush(rgb_)) {}
 
 Region::Region(RegionShape shape, const Rect& bounds)
     : shape_(shape),
@@ -82,9 +82,9 @@ void Canvas::FillRect(const Rect& rect, ColorValue color) {
         return;
     }
     const std::uint32_t rgb = ResolveColor(color);
-    if (const gdi::Owned<HBRUSH> brush(CreateSolidBrush(rgb)); brush != nullptr) {
+    if (const SharedGdiObject brush = gdi::SharedBrush(rgb); brush != nullptr) {
         const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
-        ::FillRect(Dc(dc_), &r, brush.get());
+        ::FillRect(Dc(dc_), &r, static_cast<HBRUSH>(brush.get()));
     }
     Log(FillRectOp(rect, rgb));
 }

@@ -19,10 +19,10 @@ using win32::Wide;
 HBRUSH Control::Native::BrushFor(ColorValue color) {
     const COLORREF rgb = ResolveColor(color);
     if (Brush == nullptr || BrushColor != rgb) {
-        Brush.reset(CreateSolidBrush(rgb));
+        Brush = gdi::SharedBrush(rgb);
         BrushColor = rgb;
     }
-    return Brush.get();
+    return static_cast<HBRUSH>(Brush.get());
 }
 
 void Control::NativeDeleter::operator()(Native* native) const {
@@ -37,6 +37,22 @@ UINT_PTR nextId = 100;
 void FrameChanged(HWND hwnd) {
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// Style bits that leave the frame and the client area as they are: the system needs no
+// new frame for them. A control's own low word may change its look, so a shown one repaints.
+constexpr DWORD kStyleOutsideFrame =
+    WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0xFFFF;
+constexpr DWORD kChildStyleOutsideFrame = kStyleOutsideFrame | WS_GROUP | WS_TABSTOP;
+constexpr DWORD kExStyleOutsideFrame = WS_EX_NOPARENTNOTIFY | WS_EX_ACCEPTFILES |
+                                       WS_EX_TRANSPARENT | WS_EX_CONTROLPARENT | WS_EX_LAYERED;
+
+void StyleChanged(HWND hwnd, DWORD changed, DWORD outsideFrame) {
+    if ((changed & ~outsideFrame) != 0) {
+        FrameChanged(hwnd);
+    } else if (IsWindowVisible(hwnd)) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
 }
 
 }  // namespace
@@ -117,6 +133,8 @@ void ClickButton(Control& button) {
 Control::~Control() {
     // The window goes first: its font and brush (in native_) must outlive it.
     if (Exists()) DestroyWindow(native_->Hwnd);
+    // Should the window outlive this (a failed destroy), nothing may find the control by it.
+    if (Exists()) win32::Detach(native_->Hwnd);
     for (Control* child : children_) child->parent_ = nullptr;
     if (parent_ != nullptr) {
         auto& list = parent_->children_;
@@ -147,18 +165,27 @@ Bounds Control::GetBounds() const {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+// A move or resize to where the control already is does nothing (the system would still
+// go through the whole change), as in the headless backend.
+void Control::SetBounds(const Bounds& bounds) {
+    if (!Exists()) return;
+    const Bounds now = GetBounds();
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (bounds.Left == now.Left && bounds.Top == now.Top) flags |= SWP_NOMOVE;
+    if (bounds.Width == now.Width && bounds.Height == now.Height) flags |= SWP_NOSIZE;
+    if ((flags & SWP_NOMOVE) != 0 && (flags & SWP_NOSIZE) != 0) return;
+    SetWindowPos(native_->Hwnd, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                 flags);
+}
+
 void Control::SetPosition(std::int32_t left, std::int32_t top) {
-    if (Exists()) {
-        SetWindowPos(native_->Hwnd, nullptr, left, top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    const Bounds now = GetBounds();
+    SetBounds({left, top, now.Width, now.Height});
 }
 
 void Control::SetSize(std::int32_t width, std::int32_t height) {
-    if (Exists()) {
-        SetWindowPos(native_->Hwnd, nullptr, 0, 0, width, height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    const Bounds now = GetBounds();
+    SetBounds({now.Left, now.Top, width, height});
 }
 
 TextSize Control::ClientSize() const {
@@ -182,15 +209,18 @@ std::uint32_t Control::ExStyle() const {
 }
 
 void Control::SetStyle(std::uint32_t style) {
-    if (!Exists() || style == Style()) return;
+    const std::uint32_t old = Style();
+    if (!Exists() || style == old) return;
     SetWindowLongW(native_->Hwnd, GWL_STYLE, static_cast<LONG>(style));
-    FrameChanged(native_->Hwnd);
+    StyleChanged(native_->Hwnd, style ^ old,
+                 (old & WS_CHILD) != 0 ? kChildStyleOutsideFrame : kStyleOutsideFrame);
 }
 
 void Control::SetExStyle(std::uint32_t exStyle) {
-    if (!Exists() || exStyle == ExStyle()) return;
+    const std::uint32_t old = ExStyle();
+    if (!Exists() || exStyle == old) return;
     SetWindowLongW(native_->Hwnd, GWL_EXSTYLE, static_cast<LONG>(exStyle));
-    FrameChanged(native_->Hwnd);
+    StyleChanged(native_->Hwnd, exStyle ^ old, kExStyleOutsideFrame);
 }
 
 std::string Control::Text() const {
@@ -208,7 +238,7 @@ void Control::SetText(std::string_view text) {
 
 TextSize Control::MeasureText(std::string_view text) const {
     if (!Exists()) return {};
-    HFONT font = native_->Font.get();
+    auto font = static_cast<HFONT>(native_->Font.get());
     if (font == nullptr)
         font = reinterpret_cast<HFONT>(SendMessageW(native_->Hwnd, WM_GETFONT, 0, 0));
     const gdi::WindowDc dc(native_->Hwnd);
@@ -236,10 +266,12 @@ void Control::SetFont(const TFontRec& font) {
     log.lfStrikeOut = desc.StrikeOut ? 1 : 0;
     log.lfCharSet = desc.Charset;
     Wide(desc.Face).copy(log.lfFaceName, std::size(log.lfFaceName) - 1);
-    gdi::Owned<HFONT> created(CreateFontIndirectW(&log));
-    if (created == nullptr) return;
-    SendMessageW(native_->Hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
-    native_->Font = std::move(created);  // the one it replaces is no longer in use
+    SharedGdiObject shared = gdi::SharedFont(log);
+    if (shared == nullptr) return;
+    // A window not on screen yet is painted whole when it shows.
+    const BOOL redraw = IsWindowVisible(native_->Hwnd);
+    SendMessageW(native_->Hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(shared.get()), redraw);
+    native_->Font = std::move(shared);  // the one it replaces is no longer in use here
     Invalidate();
 }
 
@@ -272,7 +304,8 @@ bool Control::Enabled() const {
 }
 
 void Control::SetEnabled(bool enabled) {
-    if (Exists()) EnableWindow(native_->Hwnd, enabled ? TRUE : FALSE);
+    // The system would go through the change even when the state stays.
+    if (Exists() && Enabled() != enabled) EnableWindow(native_->Hwnd, enabled ? TRUE : FALSE);
 }
 
 void Control::BringToTopHidden() {
@@ -296,7 +329,8 @@ Control* Control::FocusedControl() {
 
 void Control::Invalidate() {
     ++invalidations_;
-    if (Exists()) InvalidateRect(native_->Hwnd, nullptr, TRUE);
+    // A window not on screen has nothing to repaint; showing it paints it whole.
+    if (Exists() && IsWindowVisible(native_->Hwnd)) InvalidateRect(native_->Hwnd, nullptr, TRUE);
 }
 
 void Control::Capture() {

@@ -15,6 +15,12 @@ namespace vib::gdi {
 template <class Handle>
 using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, GdiDeleter>;
 
+// Shared drawing objects (SharedGdiObject): one object per description while in use, so
+// that controls and lamps of one look hold one font, brush or pen between them.
+SharedGdiObject SharedPen(int width, COLORREF rgb);
+SharedGdiObject SharedBrush(COLORREF rgb);
+SharedGdiObject SharedFont(const LOGFONTW& log);  // compared whole: start the record zeroed
+
 // A device context of our own (CreateCompatibleDC), deleted with DeleteDC.
 struct DcDeleter {
     void operator()(HDC dc) const { DeleteDC(dc); }

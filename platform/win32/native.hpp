@@ -14,8 +14,8 @@ struct Control::Native {
     HWND Hwnd = nullptr;
     WNDPROC Original = nullptr;  // the standard control's own procedure
     bool OwnClass = false;
-    gdi::Owned<HFONT> Font;    // given to the control with WM_SETFONT
-    gdi::Owned<HBRUSH> Brush;  // its background, kept while the colour stays
+    SharedGdiObject Font;   // given to the control with WM_SETFONT
+    SharedGdiObject Brush;  // its background, kept while the colour stays
     COLORREF BrushColor = 0;
 
     HBRUSH BrushFor(ColorValue color);
@@ -38,7 +38,7 @@ inline HWND HwndOf(const Control& control) {
     return static_cast<HWND>(control.Handle());
 }
 
-// The control a window of ours belongs to, kept as a window property.
+// The control a window of ours belongs to (a table of the window layer, not a property).
 Control* ControlOf(HWND hwnd);
 void Attach(HWND hwnd, Control& control);
 void Detach(HWND hwnd);

@@ -1,4 +1,8 @@
 // Where the system's messages enter the window layer, and the window classes of our own.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/control_kinds.hpp"
 #include "platform/win32/native.hpp"
 #include "platform/win32/text.hpp"
@@ -7,7 +11,15 @@ namespace vib::win32 {
 
 namespace {
 
-constexpr const wchar_t* kControlProperty = L"vibconv.control";
+// Our windows and their controls, sorted by window. Every message looks its control up here:
+// a window property would cost a trip to the system (a server round trip under wine) each time.
+using Entry = std::pair<HWND, Control*>;
+std::vector<Entry> attached;
+
+auto Find(HWND hwnd) {
+    return std::lower_bound(attached.begin(), attached.end(), hwnd,
+                            [](const Entry& e, HWND h) { return e.first < h; });
+}
 
 LRESULT Enter(Control& control, UINT id, WPARAM wp, LPARAM lp) {
     Message m{id, id == WM_CHAR ? CharFromSystem(wp) : wp, lp};
@@ -33,15 +45,22 @@ HINSTANCE Module() {
 }
 
 Control* ControlOf(HWND hwnd) {
-    return static_cast<Control*>(GetPropW(hwnd, kControlProperty));
+    const auto at = Find(hwnd);
+    return at != attached.end() && at->first == hwnd ? at->second : nullptr;
 }
 
 void Attach(HWND hwnd, Control& control) {
-    SetPropW(hwnd, kControlProperty, &control);
+    const auto at = Find(hwnd);
+    if (at != attached.end() && at->first == hwnd) {
+        at->second = &control;
+    } else {
+        attached.insert(at, {hwnd, &control});
+    }
 }
 
 void Detach(HWND hwnd) {
-    RemovePropW(hwnd, kControlProperty);
+    const auto at = Find(hwnd);
+    if (at != attached.end() && at->first == hwnd) attached.erase(at);
 }
 
 LRESULT CALLBACK OwnClassProc(HWND hwnd, UINT id, WPARAM wp, LPARAM lp) {

@@ -7,6 +7,10 @@
 //   e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N] [--minutes N]
 //   e2e_driver startup_bench <vibconv.exe> <e2e_bare_window.exe> [<e2e_hand_window.exe>]
 //              [--runs N]
+//   e2e_driver first_paint <program.exe>   one start, timed to its first painted window (for
+//                                          traces: the close is posted right after the paint)
+//   e2e_driver startup_phases <program.exe>... [--runs N]   the start-up steps of programs
+//              that note them (e2e_vibconv_marked.exe, e2e_hand_window.exe)
 //   e2e_driver screenshot <vibconv.exe> [--hold SECONDS]
 //
 // Exit code 0 when every check passed; each failed check is printed with its step,
@@ -144,6 +148,78 @@ int RunStartupBench(const std::string& app, const std::string& bare, const std::
     return 0;
 }
 
+// Programs that note their start-up steps (startup_marks.hpp), started in rotating order
+// like the bench: the median time of each step (steps of the same name summed within one
+// start), side by side.
+int RunStartupPhases(const std::vector<std::string>& exes, int runs) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "vibconv-startup-marks.txt";
+    SetEnvironmentVariableA("VIBCONV_STARTUP_MARKS", path.c_str());
+    struct Program {
+        std::string exe;
+        std::vector<std::vector<double>> times;  // by step name, one entry per start
+        std::vector<double> totals;
+    };
+    std::vector<Program> programs;
+    for (const std::string& exe : exes) programs.push_back({exe, {}, {}});
+    std::vector<std::string> names;
+    for (const Program& p : programs) TimeToFirstPaint(p.exe);  // warm-up
+    for (int i = 0; i < runs; ++i) {
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            Program& p = programs[(k + static_cast<std::size_t>(i)) % programs.size()];
+            DeleteFileA(path.c_str());
+            p.totals.push_back(TimeToFirstPaint(p.exe));
+            FILE* in = std::fopen(path.c_str(), "r");
+            if (in == nullptr) throw TestFailure(p.exe + " wrote no start-up steps to " + path);
+            std::vector<double> start(names.size(), 0.0);
+            char line[256];
+            while (std::fgets(line, sizeof line, in) != nullptr) {
+                const std::string text(line);
+                const auto tab = text.find('\t');
+                if (tab == std::string::npos) continue;
+                const std::string name = text.substr(0, tab);
+                const auto n = static_cast<std::size_t>(
+                    std::find(names.begin(), names.end(), name) - names.begin());
+                if (n == names.size()) names.push_back(name);
+                start.resize(names.size(), 0.0);
+                start[n] += std::atof(text.c_str() + tab + 1);
+            }
+            std::fclose(in);
+            p.times.resize(names.size());
+            for (std::size_t n = 0; n < names.size(); ++n) p.times[n].push_back(start[n]);
+        }
+    }
+    DeleteFileA(path.c_str());
+    std::printf("start-up steps, median of %d starts each (ms):\n  %-36s", runs, "");
+    for (std::size_t k = 0; k < programs.size(); ++k)
+        std::printf(" %10s", ("#" + std::to_string(k + 1)).c_str());
+    std::printf("\n");
+    std::vector<double> sums(programs.size(), 0.0);
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        std::printf("  %-36s", names[n].c_str());
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            // A step one program does not have counts as 0 in the starts before it was seen.
+            std::vector<double> v =
+                n < programs[k].times.size() ? programs[k].times[n] : std::vector<double>{0.0};
+            v.resize(static_cast<std::size_t>(runs), 0.0);
+            sums[k] += Median(v) * 1000;
+            std::printf(" %10.2f", Median(v) * 1000);
+        }
+        std::printf("\n");
+    }
+    std::printf("  %-36s", "sum of the steps");
+    for (double sum : sums) std::printf(" %10.2f", sum);
+    std::printf("\n  %-36s", "start to first paint, median");
+    for (const Program& p : programs) std::printf(" %10.2f", Median(p.totals) * 1000);
+    std::printf("\n  %-36s", "start to first paint, best");
+    for (const Program& p : programs) std::printf(" %10.2f", Best(p.totals) * 1000);
+    std::printf("\n");
+    for (std::size_t k = 0; k < programs.size(); ++k)
+        std::printf("  #%zu %s\n", k + 1, programs[k].exe.c_str());
+    return 0;
+}
+
 int RunScreenshot(const std::string& exe, int hold_seconds) {
     Checker check;
     try {
@@ -185,6 +261,8 @@ int Usage() {
                  " [--minutes N]\n"
                  "       e2e_driver startup_bench <vibconv.exe> <bare_window.exe>"
                  " [<hand_window.exe>] [--runs N]\n"
+                 "       e2e_driver first_paint <program.exe>\n"
+                 "       e2e_driver startup_phases <program.exe>... [--runs N]\n"
                  "       e2e_driver screenshot <vibconv.exe> [--hold SECONDS]\n");
     return 2;
 }
@@ -221,6 +299,15 @@ int main(int argc, char** argv) {
         if (mode == "startup_bench" && argc >= 4 && argv[3][0] != '-')
             return RunStartupBench(exe, argv[3], argc >= 5 && argv[4][0] != '-' ? argv[4] : "",
                                    Option(argc, argv, "--runs", 15));
+        if (mode == "startup_phases") {
+            std::vector<std::string> exes;
+            for (int i = 2; i < argc && argv[i][0] != '-'; ++i) exes.push_back(argv[i]);
+            return RunStartupPhases(exes, Option(argc, argv, "--runs", 15));
+        }
+        if (mode == "first_paint") {
+            std::printf("first painted window after %.3f s\n", TimeToFirstPaint(exe));
+            return 0;
+        }
         if (mode == "screenshot") return RunScreenshot(exe, Option(argc, argv, "--hold", 8));
     } catch (const TestFailure& failure) {
         std::printf("FAILED: %s\n", failure.what());

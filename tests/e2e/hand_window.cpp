@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 
+#include "tests/e2e/startup_marks.hpp"
+
 namespace {
 
 constexpr int kWidth = 561, kHeight = 400;
@@ -17,6 +19,7 @@ struct Box {
 };
 
 struct Child {
+    const char* kind;  // the element kind of the converter's, for the start-up steps
     const wchar_t* windowClass;
     const wchar_t* text;
     DWORD style;
@@ -33,22 +36,22 @@ const wchar_t* const kLogoClass = L"HandLogo";
 
 // In the order the converter creates them.
 const Child kChildren[] = {
-    {L"EDIT", L"", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {30, 27, 185, 20}},
-    {L"EDIT", L"1", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {265, 27, 100, 20}},
-    {L"EDIT", L"", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {265, 82, 180, 20}},
-    {L"EDIT", L"", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {270, 142, 175, 20}},
-    {L"EDIT", L"", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {270, 206, 175, 20}},
-    {L"BUTTON", L"Задано виброперемещение, м", kButton, 0, {20, 70, 195, 45}},
-    {L"BUTTON", L"Задана виброскорость, м/с", kButton, 0, {20, 130, 195, 45}},
-    {L"BUTTON", L"Задано виброускорение, м/с2", kButton, 0, {20, 194, 195, 45}},
-    {L"STATIC", L"Задайте величину амплитуды", kLabel, 0, {33, 10, 149, 17}},
-    {L"STATIC", L"Задайте, частоту, Гц", kLabel, 0, {270, 10, 108, 17}},
-    {L"EDIT", L"Edit", kEntry, WS_EX_CLIENTEDGE, {137, 260, 50, 20}},
-    {L"EDIT", L"", kEntry | ES_READONLY, WS_EX_CLIENTEDGE, {415, 260, 20, 20}},
-    {kLampClass, L"", kPainted, 0, {485, 75, 25, 25}},
-    {kLampClass, L"", kPainted, 0, {485, 135, 25, 25}},
-    {kLampClass, L"", kPainted, 0, {485, 205, 25, 25}},
-    {kLogoClass, L"", kPainted | WS_DISABLED, 0, {420, 235, 115, 125}},
+    {"Edit", L"EDIT", L"", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {30, 27, 185, 20}},
+    {"Edit", L"EDIT", L"1", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {265, 27, 100, 20}},
+    {"Edit", L"EDIT", L"", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {265, 82, 180, 20}},
+    {"Edit", L"EDIT", L"", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {270, 142, 175, 20}},
+    {"Edit", L"EDIT", L"", kEntry | WS_VISIBLE, WS_EX_CLIENTEDGE, {270, 206, 175, 20}},
+    {"Button", L"BUTTON", L"Задано виброперемещение, м", kButton, 0, {20, 70, 195, 45}},
+    {"Button", L"BUTTON", L"Задана виброскорость, м/с", kButton, 0, {20, 130, 195, 45}},
+    {"Button", L"BUTTON", L"Задано виброускорение, м/с2", kButton, 0, {20, 194, 195, 45}},
+    {"Label", L"STATIC", L"Задайте величину амплитуды", kLabel, 0, {33, 10, 149, 17}},
+    {"Label", L"STATIC", L"Задайте, частоту, Гц", kLabel, 0, {270, 10, 108, 17}},
+    {"Edit", L"EDIT", L"Edit", kEntry, WS_EX_CLIENTEDGE, {137, 260, 50, 20}},
+    {"Edit", L"EDIT", L"", kEntry | ES_READONLY, WS_EX_CLIENTEDGE, {415, 260, 20, 20}},
+    {"LED", kLampClass, L"", kPainted, 0, {485, 75, 25, 25}},
+    {"LED", kLampClass, L"", kPainted, 0, {485, 135, 25, 25}},
+    {"LED", kLampClass, L"", kPainted, 0, {485, 205, 25, 25}},
+    {"Image", kLogoClass, L"", kPainted | WS_DISABLED, 0, {420, 235, 115, 125}},
 };
 
 // Drawing tools of the unlit lamps, shared by all three.
@@ -153,6 +156,7 @@ HFONT MakeFont() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    startup_marks::Entered();
     InitCommonControls();
     if (HMODULE library = LoadLibraryW(L"comctl32.dll")) {
         using InitEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
@@ -162,12 +166,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (initEx) initEx(&classes);
     }
     RegisterWindowMessageW(L"inner message");
+    startup_marks::Mark("common controls");
     if (!RegisterClasses(instance, LoadIconW(instance, L"ICON0"))) return 1;
     tools = {GetSysColorBrush(COLOR_BTNFACE),  CreateSolidBrush(RGB(128, 0, 0)),
              CreatePen(PS_SOLID, 1, 0x808080), CreatePen(PS_SOLID, 1, 0xFFFFFF),
              CreatePen(PS_SOLID, 1, 128),      CreatePen(PS_SOLID, 2, 255)};
     logo = LoadBitmapW(instance, L"BITMAP0");
     const HFONT font = MakeFont();
+    startup_marks::Mark("classes, tools, font");
 
     HWND main = CreateWindowExW(
         WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE, L"HandWindow", L"Преобразование величин",
@@ -175,6 +181,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2,
         kWidth, kHeight, nullptr, nullptr, instance, nullptr);
     if (!main) return 1;
+    startup_marks::Mark("MainForm");
     int id = 100;
     for (const Child& c : kChildren) {
         HWND child =
@@ -184,17 +191,26 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (!child) continue;
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (lstrcmpW(c.windowClass, L"STATIC") == 0) FitToText(child, c.text, font);
+        startup_marks::Mark(c.kind);
     }
     ShowWindow(main, SW_SHOWNORMAL);
     UpdateWindow(main);
+    startup_marks::Mark("show");
 
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    bool painted = startup_marks::Path() == nullptr;
+    for (;;) {
+        if (!painted && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            startup_marks::Mark("first paint");
+            painted = true;
+        }
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
         if (!IsDialogMessageW(main, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
+    startup_marks::Write();
     DeleteObject(font);
     DeleteObject(logo);
     for (HGDIOBJ tool : {static_cast<HGDIOBJ>(tools.body), static_cast<HGDIOBJ>(tools.shadow),
