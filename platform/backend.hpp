@@ -13,7 +13,7 @@ struct MessageBoxRequest;
 namespace vib::backend {
 
 // The native side of a new control, made once the shared parts are set up.
-struct NativeSpec {
+struct NativeRequest {
     const char* ClassName;
     bool OwnClass;
     std::uint32_t Style;
@@ -21,7 +21,7 @@ struct NativeSpec {
     std::string_view Text;  // Windows-1251
     Bounds Initial;
 };
-void CreateNative(Control& control, const NativeSpec& spec);
+void CreateNative(Control& control, const NativeRequest& request);
 
 // The proposed bounds of a WM_WINDOWPOSCHANGING, read from and written back to the
 // message in the backend's own layout; false when the message carries none.

@@ -82,8 +82,8 @@ Control::Control(Control* parent, const CreateParams& params)
     Bounds initial = params.Initial.value_or(traits.Initial);
     if (initial.Width <= 0) initial.Width = traits.Initial.Width;
     if (initial.Height <= 0) initial.Height = traits.Initial.Height;
-    backend::CreateNative(*this, backend::NativeSpec{traits.ClassName, traits.OwnClass, style,
-                                                     exStyle, params.Text, initial});
+    backend::CreateNative(*this, backend::NativeRequest{traits.ClassName, traits.OwnClass, style,
+                                                        exStyle, params.Text, initial});
 }
 
 FormWindow* Control::Form() {

@@ -107,13 +107,13 @@ using Access = ControlAccessForBackend;
 
 namespace backend {
 
-void CreateNative(Control& control, const NativeSpec& spec) {
+void CreateNative(Control& control, const NativeRequest& request) {
     Control::Native* n = new Control::Native;
     Access::SetNative(control, n);
-    n->Style = spec.Style;
-    n->ExStyle = FixExStyle(spec.Style, spec.ExStyle);
-    n->Box = spec.Initial;
-    n->Text = std::string(spec.Text);
+    n->Style = request.Style;
+    n->ExStyle = FixExStyle(request.Style, request.ExStyle);
+    n->Box = request.Initial;
+    n->Text = std::string(request.Text);
     n->Id = nextId++;
     Registry()[control.Handle()] = &control;
 }

@@ -59,20 +59,21 @@ void StyleChanged(HWND hwnd, DWORD changed, DWORD outsideFrame) {
 
 namespace backend {
 
-void CreateNative(Control& control, const NativeSpec& spec) {
+void CreateNative(Control& control, const NativeRequest& request) {
     auto* n = new Control::Native;
     Access::SetNative(control, n);
-    n->OwnClass = spec.OwnClass;
-    if (spec.OwnClass) win32::RegisterOwnClasses();
+    n->OwnClass = request.OwnClass;
+    if (request.OwnClass) win32::RegisterOwnClasses();
     Control* parent = control.Parent();
     HWND parentWindow = parent != nullptr ? HwndOf(*parent) : nullptr;
     HMENU id = parent != nullptr ? reinterpret_cast<HMENU>(nextId++) : nullptr;
-    const Bounds& b = spec.Initial;
+    const Bounds& b = request.Initial;
     // Our own classes learn their control with WM_NCCREATE (see OwnClassProc).
-    HWND hwnd = CreateWindowExW(spec.ExStyle, Wide(spec.ClassName).c_str(), Wide(spec.Text).c_str(),
-                                spec.Style, b.Left, b.Top, b.Width, b.Height, parentWindow, id,
-                                win32::Module(), spec.OwnClass ? &control : nullptr);
-    if (hwnd != nullptr && !spec.OwnClass) {
+    HWND hwnd =
+        CreateWindowExW(request.ExStyle, Wide(request.ClassName).c_str(),
+                        Wide(request.Text).c_str(), request.Style, b.Left, b.Top, b.Width, b.Height,
+                        parentWindow, id, win32::Module(), request.OwnClass ? &control : nullptr);
+    if (hwnd != nullptr && !request.OwnClass) {
         n->Hwnd = hwnd;
         win32::Attach(hwnd, control);
         n->Original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
