@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cli/console.hpp"
+#include "cli/csv_row.hpp"
 #include "runtime/number_text.hpp"
 
 namespace vib {
@@ -34,25 +35,6 @@ void CsvConverter::Fail(std::string_view echo, std::string_view why, std::string
     // A message may quote the line's own bytes.
     out.append(WithoutControlBytes(why));
     out.push_back('\n');
-}
-
-std::string CsvConverter::NumberText(double value) const {
-    std::string text = RealToText(value);
-    if (settings_.decimalComma) {
-        for (char& c : text) {
-            if (c == '.') c = ',';
-        }
-    }
-    return text;
-}
-
-std::optional<double> CsvConverter::ReadNumber(std::string_view text) const {
-    if (!settings_.decimalComma) return ReadEntryText(text);
-    std::string pointed(text);
-    for (char& c : pointed) {
-        if (c == ',') c = '.';
-    }
-    return ReadEntryText(pointed);
 }
 
 bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string& out) {
@@ -98,12 +80,12 @@ bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string&
         Fail(echo, settings_.fields.Any() ? lastRequest_.error : "unknown quantity", out);
         return false;
     }
-    const std::optional<double> amplitude = ReadNumber(fields[1]);
+    const std::optional<double> amplitude = ReadCsvNumber(fields[1], settings_.decimalComma);
     if (!amplitude) {
         Fail(echo, "amplitude is not a number", out);
         return false;
     }
-    const std::optional<double> frequency = ReadNumber(fields[2]);
+    const std::optional<double> frequency = ReadCsvNumber(fields[2], settings_.decimalComma);
     if (!frequency) {
         Fail(echo, "frequency is not a number", out);
         return false;
@@ -111,25 +93,9 @@ bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string&
 
     const auto results = converter_.Convert(*lastRequest_.request, *amplitude, *frequency);
     out.append(echo);
-    std::string errors;
-    for (Quantity q : AllQuantities) {
-        const FieldResult& r = results[static_cast<int>(q)];
-        out.push_back(delimiter_);
-        if (r.Ok()) {
-            out.append(NumberText(r.value));
-        } else {
-            errors.append(errors.empty() ? "error: " : "; ");
-            errors.append(QuantityName(q));
-            errors.append(": ");
-            errors.append(FieldErrorText(r));
-        }
-    }
-    if (!errors.empty()) {
-        out.push_back(delimiter_);
-        out.append(errors);
-    }
+    const bool converted = AppendResultColumns(results, delimiter_, settings_.decimalComma, out);
     out.push_back('\n');
-    return errors.empty();
+    return converted;
 }
 
 }  // namespace vib

@@ -80,8 +80,6 @@ class CsvConverter {
 
   private:
     void Fail(std::string_view echo, std::string_view why, std::string& out) const;
-    std::string NumberText(double value) const;
-    std::optional<double> ReadNumber(std::string_view text) const;
 
     CsvSettings settings_;
     char delimiter_ = ',';

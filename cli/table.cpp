@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cli/csv_row.hpp"
 #include "elements/mathparse/extended_math.hpp"
 #include "runtime/extended.hpp"
 #include "runtime/number_text.hpp"
@@ -11,16 +12,6 @@ namespace {
 
 constexpr long double kLn10 = 0x935d8dddaaa8ac17p-62L;
 constexpr long double kLog10Of2 = 0x9a209a84fbcff799p-65L;
-
-std::string Number(double value, const TableFormat& format) {
-    std::string text = RealToText(value);
-    if (format.decimalComma) {
-        for (char& c : text) {
-            if (c == '.') c = ',';
-        }
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -70,26 +61,10 @@ std::string TableHeader(const ConversionRequest& request, const TableFormat& for
 bool TableRow(ScaledConverter& converter, const ConversionRequest& request, double amplitude,
               double frequency, const TableFormat& format, std::string& out) {
     const auto results = converter.Convert(request, amplitude, frequency);
-    out.append(Number(frequency, format));
-    std::string errors;
-    for (Quantity q : AllQuantities) {
-        const FieldResult& r = results[static_cast<int>(q)];
-        out.push_back(format.delimiter);
-        if (r.Ok()) {
-            out.append(Number(r.value, format));
-        } else {
-            errors.append(errors.empty() ? "error: " : "; ");
-            errors.append(QuantityName(q));
-            errors.append(": ");
-            errors.append(FieldErrorText(r));
-        }
-    }
-    if (!errors.empty()) {
-        out.push_back(format.delimiter);
-        out.append(errors);
-    }
+    out.append(CsvNumber(frequency, format.decimalComma));
+    const bool converted = AppendResultColumns(results, format.delimiter, format.decimalComma, out);
     out.push_back('\n');
-    return errors.empty();
+    return converted;
 }
 
 }  // namespace vib

@@ -15,6 +15,7 @@
 #include "cli/chart.hpp"
 #include "cli/console.hpp"
 #include "cli/csv_conversion.hpp"
+#include "cli/csv_row.hpp"
 #include "cli/field_options.hpp"
 #include "cli/table.hpp"
 #include "elements/mathparse/math_parse.hpp"
@@ -145,15 +146,6 @@ bool ReadSpreadsheetOptions(const SpreadsheetOptions& o, bool allowAuto,
     return true;
 }
 
-std::optional<double> ReadNumber(std::string_view text, bool decimalComma) {
-    if (!decimalComma) return ReadEntryText(text);
-    std::string pointed(text);
-    for (char& c : pointed) {
-        if (c == ',') c = '.';
-    }
-    return ReadEntryText(pointed);
-}
-
 int ConvertOne(const std::vector<std::string>& values, const FieldOptions& options) {
     const RequestOrError built = BuildRequest(values[0], options);
     if (!built.request) {
@@ -227,7 +219,7 @@ std::vector<double> ReadFrequencyList(const std::string& list, bool decimalComma
         const std::string item = list.substr(start, end - start);
         start = end + 1;
         if (item.empty()) continue;
-        const std::optional<double> f = ReadNumber(item, decimalComma);
+        const std::optional<double> f = ReadCsvNumber(item, decimalComma);
         if (!f) {
             why = "--frequencies: " + Quoted(item) + " is not a number";
             return {};
@@ -262,8 +254,8 @@ bool ReadChartPoint(std::string_view text, char delimiter, bool decimalComma,
         why = built.error;
         return false;
     }
-    const std::optional<double> amplitude = ReadNumber(fields[1], decimalComma);
-    const std::optional<double> frequency = ReadNumber(fields[2], decimalComma);
+    const std::optional<double> amplitude = ReadCsvNumber(fields[1], decimalComma);
+    const std::optional<double> frequency = ReadCsvNumber(fields[2], decimalComma);
     if (!amplitude || !frequency) {
         why = std::string(!amplitude ? "amplitude " + Quoted(fields[1])
                                      : "frequency " + Quoted(fields[2])) +
@@ -502,7 +494,7 @@ int Run(std::vector<std::string> args) {
             Error(built.error);
             return Usage;
         }
-        const std::optional<double> amplitude = ReadNumber(tableValues[1], format.decimalComma);
+        const std::optional<double> amplitude = ReadCsvNumber(tableValues[1], format.decimalComma);
         if (!amplitude) {
             Error("amplitude " + Quoted(tableValues[1]) + " is not a number");
             return Usage;
@@ -523,8 +515,8 @@ int Run(std::vector<std::string> args) {
                 Error("table needs --from and --to, or --frequencies");
                 return Usage;
             }
-            const std::optional<double> f0 = ReadNumber(Unmark(from), format.decimalComma);
-            const std::optional<double> f1 = ReadNumber(Unmark(to), format.decimalComma);
+            const std::optional<double> f0 = ReadCsvNumber(Unmark(from), format.decimalComma);
+            const std::optional<double> f1 = ReadCsvNumber(Unmark(to), format.decimalComma);
             if (!f0 || !f1) {
                 Error(!f0 ? "--from " + Quoted(Unmark(from)) + " is not a number"
                           : "--to " + Quoted(Unmark(to)) + " is not a number");
@@ -573,7 +565,7 @@ int Run(std::vector<std::string> args) {
               std::tuple{&velocityFrom, &settings.fromVelocity, "--velocity-from"},
               std::tuple{&velocityTo, &settings.toVelocity, "--velocity-to"}}) {
             if (text->empty()) continue;
-            const std::optional<double> v = ReadNumber(Unmark(*text), chartSheet.decimalComma);
+            const std::optional<double> v = ReadCsvNumber(Unmark(*text), chartSheet.decimalComma);
             if (!v) {
                 Error(std::string(name) + " " + Quoted(Unmark(*text)) + " is not a number");
                 return Usage;
@@ -640,7 +632,7 @@ int Run(std::vector<std::string> args) {
             const std::string text = Unmark(marked);
             const std::size_t colon = text.find(':');
             const std::string value = text.substr(0, colon);
-            const std::optional<double> v = ReadNumber(value, chartSheet.decimalComma);
+            const std::optional<double> v = ReadCsvNumber(value, chartSheet.decimalComma);
             if (!v) {
                 Error("--limit " + Quoted(text) + ": " + Quoted(value) + " is not a number");
                 return Usage;
