@@ -258,16 +258,8 @@ void Control::SetColor(ColorValue color) {
 void Control::SetFont(const TFontRec& font) {
     font_ = font;
     if (!Exists()) return;
-    const FontDesc desc = DescribeFont(font, ScreenPixelsPerInch());
-    LOGFONTW log{};
-    log.lfHeight = desc.Height;
-    log.lfWeight = desc.Weight;
-    log.lfItalic = desc.Italic ? 1 : 0;
-    log.lfUnderline = desc.Underline ? 1 : 0;
-    log.lfStrikeOut = desc.StrikeOut ? 1 : 0;
-    log.lfCharSet = desc.Charset;
-    Wide(desc.Face).copy(log.lfFaceName, std::size(log.lfFaceName) - 1);
-    SharedGdiObject shared = gdi::SharedFont(log);
+    SharedGdiObject shared =
+        gdi::SharedFont(gdi::LogFontOf(DescribeFont(font, ScreenPixelsPerInch())));
     if (shared == nullptr) return;
     // A window not on screen yet is painted whole when it shows.
     const BOOL redraw = IsWindowVisible(native_->Hwnd);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/font.hpp"
 #include "platform/gdi_object.hpp"
 
 namespace vib::gdi {
@@ -20,6 +21,9 @@ using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, GdiDeleter>;
 SharedGdiObject SharedPen(int width, COLORREF rgb);
 SharedGdiObject SharedBrush(COLORREF rgb);
 SharedGdiObject SharedFont(const LOGFONTW& log);  // compared whole: start the record zeroed
+
+// The system's record of a font as described, zeroed where the description says nothing.
+LOGFONTW LogFontOf(const FontDesc& desc);
 
 // A device context of our own (CreateCompatibleDC), deleted with DeleteDC.
 struct DcDeleter {

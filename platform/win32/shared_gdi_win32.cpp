@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/win32/gdi.hpp"
+#include "platform/win32/text.hpp"
 
 namespace vib {
 
@@ -88,6 +90,18 @@ SharedGdiObject SharedBrush(COLORREF rgb) {
     key.Type = OBJ_BRUSH;
     key.Rgb = rgb;
     return Use(key);
+}
+
+LOGFONTW LogFontOf(const FontDesc& desc) {
+    LOGFONTW log{};
+    log.lfHeight = desc.Height;
+    log.lfWeight = desc.Weight;
+    log.lfItalic = desc.Italic ? 1 : 0;
+    log.lfUnderline = desc.Underline ? 1 : 0;
+    log.lfStrikeOut = desc.StrikeOut ? 1 : 0;
+    log.lfCharSet = desc.Charset;
+    win32::Wide(desc.Face).copy(log.lfFaceName, std::size(log.lfFaceName) - 1);
+    return log;
 }
 
 SharedGdiObject SharedFont(const LOGFONTW& log) {

@@ -28,15 +28,7 @@ TOOLINFOW ToolOf(HWND owner) {
 }
 
 HFONT MakeFont(const TFontRec& font) {
-    const FontDesc desc = DescribeFont(font, ScreenPixelsPerInch());
-    LOGFONTW logFont{};
-    logFont.lfHeight = desc.Height;
-    logFont.lfWeight = desc.Weight;
-    logFont.lfItalic = desc.Italic ? 1 : 0;
-    logFont.lfUnderline = desc.Underline ? 1 : 0;
-    logFont.lfStrikeOut = desc.StrikeOut ? 1 : 0;
-    logFont.lfCharSet = desc.Charset;
-    win32::Wide(desc.Face).copy(logFont.lfFaceName, std::size(logFont.lfFaceName) - 1);
+    const LOGFONTW logFont = gdi::LogFontOf(DescribeFont(font, ScreenPixelsPerInch()));
     return CreateFontIndirectW(&logFont);
 }
 
