@@ -83,9 +83,13 @@ namespace {
 // One evaluator step: operands widened, the operation done in extended precision, the result
 // rounded to a double.
 struct Steps {
+    explicit Steps(const std::function<double()>& readFrequency) : read(readFrequency) {}
+
     Outcome out;
     double acc = 0.0;
     int consumed = 0;  // characters read so far, as the evaluator counts them when it fails
+    const std::function<double()>& read;
+    std::optional<double> frequency;  // %2, once the evaluation has got to it
 
     Steps& Mul(double b, int consumedAfter) {
         return Check(static_cast<double>(static_cast<long double>(acc) * b), consumedAfter);
@@ -94,6 +98,26 @@ struct Steps {
         if (!out.ok) return *this;
         if (b == 0.0) return Fail(consumedAfter);
         return Check(static_cast<double>(static_cast<long double>(acc) / b), consumedAfter);
+    }
+    // The same with %2 as the right operand: after a failure it is not read at all.
+    Steps& MulF(int consumedAfter) {
+        if (!out.ok) return *this;
+        const double f = Frequency();
+        return Mul(f, consumedAfter);
+    }
+    Steps& DivF(int consumedAfter) {
+        if (!out.ok) return *this;
+        const double f = Frequency();
+        return Div(f, consumedAfter);
+    }
+    // A value beyond the double range fails as soon as it is read; where exactly is not
+    // worked out here (-1).
+    double Frequency() {
+        if (!frequency) {
+            frequency = read();
+            if (!std::isfinite(*frequency)) Fail(-1);
+        }
+        return *frequency;
     }
     // Overflow is a calculation error too; where it is reported is not worked out here.
     Steps& Check(double result, int /*consumedAfter*/) {
@@ -122,12 +146,9 @@ const double Four = TextToReal("4.0");
 // The operations in the order the formula texts give them; the second number of each step
 // is how many characters of the formula have been consumed when its result is known, which
 // is where a division by zero is reported.
-Outcome Evaluate(int given, int computed, double a, double f) {
-    Steps s;
-    // A value beyond the double range fails as soon as it is read; where exactly is not
-    // worked out here (-1).
-    const bool readsFrequency = given != computed;
-    if (!std::isfinite(a) || (readsFrequency && !std::isfinite(f))) return s.Fail(-1).Done();
+Outcome Evaluate(int given, int computed, double a, const std::function<double()>& f) {
+    Steps s(f);
+    if (!std::isfinite(a)) return s.Fail(-1).Done();  // %1 comes first in every formula
     switch (given * 3 + computed) {
         case 0:  // "%1 "
         case 4:  // "%1"
@@ -137,19 +158,19 @@ Outcome Evaluate(int given, int computed, double a, double f) {
         case 1:  // "2.0 * %1 * %2 * 3.141592654"
         case 5:
             s.acc = Two;
-            return s.Mul(a, 11).Mul(f, 16).Mul(Pi, 27).Done();
+            return s.Mul(a, 11).MulF(16).Mul(Pi, 27).Done();
         case 2:  // "4.0 * %1 * %2 * 3.141592654 * %2 * 3.141592654"
             s.acc = Four;
-            return s.Mul(a, 11).Mul(f, 16).Mul(Pi, 30).Mul(f, 35).Mul(Pi, 46).Done();
+            return s.Mul(a, 11).MulF(16).Mul(Pi, 30).MulF(35).Mul(Pi, 46).Done();
         case 3:  // "%1 / %2 / 3.141592654 / 2.0"
             s.acc = a;
-            return s.Div(f, 10).Div(Pi, 24).Div(Two, 27).Done();
+            return s.DivF(10).Div(Pi, 24).Div(Two, 27).Done();
         case 6:  // "%1 /  %2 / %2 / 4.0 / 3.141592654 / 3.141592654"
             s.acc = a;
-            return s.Div(f, 11).Div(f, 16).Div(Four, 22).Div(Pi, 36).Div(Pi, 47).Done();
+            return s.DivF(11).DivF(16).Div(Four, 22).Div(Pi, 36).Div(Pi, 47).Done();
         case 7:  // "%1 /  %2 /  2.0 / 3.141592654 "
             s.acc = a;
-            return s.Div(f, 12).Div(Two, 18).Div(Pi, 30).Done();
+            return s.DivF(12).Div(Two, 18).Div(Pi, 30).Done();
     }
     return {};
 }
@@ -249,12 +270,10 @@ void Converter::Edited(bool reported) {
 
 void Converter::RunGroup(int given) {
     for (int column = 0; column < 3; ++column) {
-        // Each evaluation reads the fields afresh; the one-argument formulas never reach %2,
-        // and neither does a formula that fails on an amplitude beyond the double range.
+        // Each evaluation reads the fields afresh, the frequency only if it gets that far.
         const double a = amplitude.Read().value_or(0.0);
-        const bool readsFrequency = given != column && std::isfinite(a);
-        const double f = readsFrequency ? frequency.Read().value_or(0.0) : 0.0;
-        const Outcome outcome = Evaluate(given, column, a, f);
+        const Outcome outcome =
+            Evaluate(given, column, a, [this] { return frequency.Read().value_or(0.0); });
         FormulaState& state = formulas[static_cast<std::size_t>(given * 3 + column)];
         if (outcome.ok) {
             state = {false, outcome.value};

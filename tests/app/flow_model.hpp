@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +65,12 @@ struct Outcome {
     double value = 0.0;
     int position = 0;
 };
-Outcome Evaluate(int given, int computed, double amplitude, double frequency);
+// The evaluator reads an argument only when it gets to it, once, and stops at the first
+// error: `frequency` is called at most once, and not at all when the formula fails before
+// its first %2 (or has none). A read keeps the field's caret for a later restore, so a read
+// too many shows.
+Outcome Evaluate(int given, int computed, double amplitude,
+                 const std::function<double()>& frequency);
 
 // The window's tab stops in their cycle order; the first five are the fields.
 enum Stop : int {
