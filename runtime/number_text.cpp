@@ -36,6 +36,11 @@ long double PowerOfTen(std::int32_t n) {
     return power;
 }
 
+// A finite nonzero double lies between 4.9e-324 and 1.8e308, so times 10^700 it overflows and
+// times 10^-700 it rounds to zero whatever its digits. Such exponents skip the hundreds or
+// thousands of multiplications of PowerOfTen: texts are read again on every keystroke.
+constexpr std::int32_t OutOfDoubleRange = 700;
+
 // Rounds to the nearest integer, ties to even; the x87 unit is set to round to nearest.
 long double RoundHalfEven(long double value) {
     return std::nearbyint(value);
@@ -128,7 +133,13 @@ double TextToReal(std::string_view text) {
             // would turn 0 × 10^5000 and ∞ × 10^-5000 into NaN.
             if (value != 0.0 && !std::isinf(value)) {
                 const std::int32_t n = TextToInteger(text.substr(i + 1));
-                value = static_cast<double>(value * PowerOfTen(n));
+                if (n >= OutOfDoubleRange) {
+                    value = std::numeric_limits<double>::infinity();
+                } else if (n <= -OutOfDoubleRange) {
+                    value = 0.0;
+                } else {
+                    value = static_cast<double>(value * PowerOfTen(n));
+                }
             }
             break;
         }

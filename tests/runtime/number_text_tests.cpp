@@ -186,6 +186,39 @@ TEST(TextToRealRange, HugeExponentsEndEarly) {
     EXPECT_EQ(Bits(TextToReal("1e-2147483647")), Bits(0.0));
 }
 
+TEST(TextToRealRange, ExponentsBeyondSevenHundredLeaveTheRangeWhateverTheDigits) {
+    // The largest and the smallest mantissas the digits can make: from 10^±700 on no double
+    // stays in range, and just inside it the product is still the plain one.
+    const std::string largest = "17976931348623157" + std::string(292, '0');
+    const std::string smallest = "0." + std::string(322, '0') + "1";
+    ASSERT_TRUE(std::isfinite(TextToReal(largest)) && TextToReal(largest) > 1.79e308);
+    ASSERT_TRUE(TextToReal(smallest) > 0.0 && TextToReal(smallest) < 1e-322);
+    struct Case {
+        std::string text;
+        double expected;
+    };
+    const Case cases[] = {
+        {largest + "e-700", 0.0},
+        {largest + "e-2000", 0.0},
+        {"-" + largest + "e-700", -0.0},
+        {largest + "e-632", 0.0},
+        {smallest + "e700", Infinity},
+        {smallest + "e5000", Infinity},
+        {"-" + smallest + "e700", -Infinity},
+        {smallest + "e632", Infinity},
+        {largest + "e-616", 1.7976931348623157e-308},
+        {smallest + "e616", 9.8813129168249309e292},
+    };
+    for (const Case& c : cases) {
+        const double value = TextToReal(c.text);
+        if (c.expected == 0.0 || std::isinf(c.expected)) {
+            EXPECT_EQ(Bits(value), Bits(c.expected)) << c.text.substr(c.text.size() - 8);
+        } else {
+            EXPECT_NEAR(value / c.expected, 1.0, 1e-12) << c.text.substr(c.text.size() - 8);
+        }
+    }
+}
+
 // --- RealToText ---------------------------------------------------------------------------
 
 struct RealText {
