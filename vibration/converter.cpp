@@ -8,6 +8,11 @@ std::optional<double> ReadEntryText(std::string_view text) {
     return RealEntryCheck(LowerCaseAscii(text));
 }
 
+std::string QuantityResult::Text() const {
+    // The result field shows the evaluator's real value through its text form.
+    return Ok() ? RealToText(value) : std::string();
+}
+
 Converter::Converter() {
     for (Quantity given : AllQuantities) {
         for (Quantity computed : AllQuantities) {
@@ -35,11 +40,9 @@ std::array<QuantityResult, 3> Converter::Convert(Quantity given, double amplitud
             r.errorPosition = f.Position();
             continue;
         }
-        // The result field shows the evaluator's value through its text form.
         TData value;
         f.Value(value, 0);
         r.value = AsReal(value);
-        r.text = AsText(value);
     }
     return results;
 }

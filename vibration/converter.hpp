@@ -20,11 +20,13 @@ std::optional<double> ReadEntryText(std::string_view text);
 
 struct QuantityResult {
     double value = 0.0;           // the evaluator's result
-    std::string text;             // what the result field shows; empty on failure
     std::int16_t errorCode = -1;  // -1 none, 0 syntax, 1 calculation
     std::int16_t errorPosition = -1;
 
     bool Ok() const { return errorCode < 0; }
+    // What the result field shows; empty on failure. Made on request: the number text is
+    // the dearest step of a conversion, and callers that scale the value print their own.
+    std::string Text() const;
 };
 
 class Converter {

@@ -100,7 +100,7 @@ TEST(ScaledConversionDefaults, AreTheWindowsValuesBitForBit) {
                 for (int q = 0; q < 3; ++q) {
                     ASSERT_EQ(w[q].Ok(), s[q].Ok());
                     if (w[q].Ok()) {
-                        EXPECT_EQ(RealToText(s[q].value), w[q].text);
+                        EXPECT_EQ(RealToText(s[q].value), w[q].Text());
                     }
                 }
             }
