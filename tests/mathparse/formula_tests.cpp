@@ -239,6 +239,7 @@ TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
         a.value = cases[i].a;
         b.value = cases[i].b;
         TData data;
+        ClearFpuExceptions();  // flags left by earlier steps would trap at once
         SetFpuControlWord(hostile);
         element.Calculate(data, 0);
         after = FpuControlWord();
