@@ -42,8 +42,10 @@ long double PowerOfTen(std::int32_t n) {
 constexpr std::int32_t OutOfDoubleRange = 700;
 
 // Rounds to the nearest integer, ties to even; the x87 unit is set to round to nearest.
+// rint, not nearbyint: the inexact flag it may raise is masked, and nearbyint saves and
+// restores the whole floating-point environment on every call, a quarter of a CSV run's time.
 long double RoundHalfEven(long double value) {
-    return std::nearbyint(value);
+    return std::rint(value);
 }
 
 }  // namespace
