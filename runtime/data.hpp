@@ -25,7 +25,7 @@ inline constexpr std::uint8_t ScheduledMark = 0x80;
 // A Windows-1251 byte string shared between copies of a record; only its holder's
 // copy is ever replaced, never the bytes themselves.
 class SharedText {
-public:
+  public:
     SharedText() = default;
     SharedText(std::string text)  // NOLINT(google-explicit-constructor): texts are values
         : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
@@ -35,9 +35,11 @@ public:
     std::string_view View() const { return text_ ? std::string_view(*text_) : std::string_view(); }
     std::string Str() const { return std::string(View()); }
     bool Empty() const { return !text_ || text_->empty(); }
-    friend bool operator==(const SharedText& a, const SharedText& b) { return a.View() == b.View(); }
+    friend bool operator==(const SharedText& a, const SharedText& b) {
+        return a.View() == b.View();
+    }
 
-private:
+  private:
     std::shared_ptr<const std::string> text_;
 };
 
@@ -45,18 +47,18 @@ struct TData;
 
 // Objects behind Array and Matrix values; only the evaluator's indexed argument forms use them.
 class AccessObject {
-public:
+  public:
     virtual ~AccessObject() = default;
 };
 
 class ArrayValue : public AccessObject {
-public:
+  public:
     // Fills result with the element at index (the evaluator passes a Real); false on failure.
     virtual bool ReadIndex(const TData& index, TData& result) const = 0;
 };
 
 class MatrixValue : public AccessObject {
-public:
+  public:
     // Fills result with the cell (i, j); a Null result means the cell has no value.
     virtual void ReadCell(std::int32_t i, std::int32_t j, TData& result) const = 0;
 };
@@ -75,9 +77,15 @@ struct TData {
     const AccessObject* Access = nullptr;
 };
 
-inline DataKind KindOf(const TData& d) { return static_cast<DataKind>(d.Kind & 0x7F); }
-inline bool IsScheduled(const TData& d) { return (d.Kind & ScheduledMark) != 0; }
-inline bool IsNullValue(const TData& d) { return KindOf(d) == DataKind::Null; }
+inline DataKind KindOf(const TData& d) {
+    return static_cast<DataKind>(d.Kind & 0x7F);
+}
+inline bool IsScheduled(const TData& d) {
+    return (d.Kind & ScheduledMark) != 0;
+}
+inline bool IsNullValue(const TData& d) {
+    return KindOf(d) == DataKind::Null;
+}
 
 // Makers: set the kind and its payload, clear ForwardLink and Next, keep the other fields.
 void MakeNull(TData& d);

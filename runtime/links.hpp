@@ -11,7 +11,7 @@ namespace vib {
 
 // Base of every element: the form owns elements through this type.
 class Element {
-public:
+  public:
     Element() = default;
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
