@@ -279,9 +279,8 @@ inline constexpr ImageSettings LogoImageRow = {
 };
 
 // Event links are fired by the source, data links are read by it. Every point not listed
-// here stays unconnected.
-enum LinkKind : std::uint8_t { Event, Data };
-
+// here stays unconnected. Each row's kind must be that of both its points (form_points.hpp):
+// a row that fired into a data source or read from an input fails to compile.
 struct LinkRow {
     int number;
     Id source;
@@ -391,5 +390,13 @@ consteval bool LinksAreInTableOrder() {
     return true;
 }
 static_assert(LinksAreInTableOrder());
+
+consteval bool LinkKindsMatchTheirPoints() {
+    for (const LinkRow& link : Links) {
+        if (link.sourcePoint.kind != link.kind || link.targetPoint.kind != link.kind) return false;
+    }
+    return true;
+}
+static_assert(LinkKindsMatchTheirPoints());
 
 }  // namespace vib::form
