@@ -18,15 +18,23 @@
 
 namespace vib::form {
 
+// An event link is fired by its source into an input of the target; a data link is read by
+// its source from a data source of the target. Both are the same record and an input and a
+// data source take the same arguments, so only the names tell a miswired link.
+enum LinkKind : std::uint8_t { Event, Data };
+
 // An event or data link held by the source element; null when the element has no such point.
 struct SourcePoint {
     std::string_view name;
+    LinkKind kind;
     EventLink* (*find)(Element& source);
 };
 
-// An input or data source of the target element; false when the element has no such point.
+// An input (Event) or data source (Data) of the target element; false when the element has no
+// such point.
 struct TargetPoint {
     std::string_view name;
+    LinkKind kind;
     bool (*make)(Element& target, std::uint16_t index, EventLink& link);
 };
 
@@ -75,50 +83,51 @@ bool LinkTo(Element& target, std::uint16_t index, EventLink& link) {
 }  // namespace detail
 
 template <auto Field>
-inline constexpr SourcePoint Single(std::string_view name) {
-    return {name, &detail::FieldOf<Field>};
+inline constexpr SourcePoint Single(std::string_view name, LinkKind kind) {
+    return {name, kind, &detail::FieldOf<Field>};
 }
 template <auto List, std::size_t K>
-inline constexpr SourcePoint Entry(std::string_view name) {
-    return {name, &detail::ItemOf<List, K>};
+inline constexpr SourcePoint Entry(std::string_view name, LinkKind kind) {
+    return {name, kind, &detail::ItemOf<List, K>};
 }
 template <auto... Operations>
-inline constexpr TargetPoint Operation(std::string_view name) {
-    return {name, &detail::LinkTo<Operations...>};
+inline constexpr TargetPoint Operation(std::string_view name, LinkKind kind) {
+    return {name, kind, &detail::LinkTo<Operations...>};
 }
 
 // Source points.
-inline constexpr SourcePoint Changed = Single<&Edit::Changed>("Changed");
-inline constexpr SourcePoint ValueSource = Single<&Edit::ValueSource>("ValueSource");
-inline constexpr SourcePoint Result = Single<&MathParse::Result>("Result");
-inline constexpr SourcePoint Argument1 = {"Argument1", &detail::ArgumentOf<1>};
-inline constexpr SourcePoint Argument2 = {"Argument2", &detail::ArgumentOf<2>};
-inline constexpr SourcePoint Output0 = Entry<&Hub::Output, 0>("Output0");
-inline constexpr SourcePoint Output1 = Entry<&Hub::Output, 1>("Output1");
-inline constexpr SourcePoint Output2 = Entry<&Hub::Output, 2>("Output2");
-inline constexpr SourcePoint Output3 = Entry<&Hub::Output, 3>("Output3");
-inline constexpr SourcePoint Clicked = Single<&Button::Clicked>("Clicked");
-inline constexpr SourcePoint Matched = Single<&Case::Matched>("Matched");
-inline constexpr SourcePoint NotMatched = Single<&Case::NotMatched>("NotMatched");
-inline constexpr SourcePoint StateChanged = Single<&LED::StateChanged>("StateChanged");
-inline constexpr SourcePoint Source0 = Entry<&GetIndexData::Source, 0>("Source0");
-inline constexpr SourcePoint Source1 = Entry<&GetIndexData::Source, 1>("Source1");
-inline constexpr SourcePoint Source2 = Entry<&GetIndexData::Source, 2>("Source2");
-inline constexpr SourcePoint Output = Single<&DoData::Output>("Output");
-inline constexpr SourcePoint Source = Single<&DoData::Source>("Source");
+inline constexpr SourcePoint Changed = Single<&Edit::Changed>("Changed", Event);
+inline constexpr SourcePoint ValueSource = Single<&Edit::ValueSource>("ValueSource", Data);
+inline constexpr SourcePoint Result = Single<&MathParse::Result>("Result", Event);
+inline constexpr SourcePoint Argument1 = {"Argument1", Data, &detail::ArgumentOf<1>};
+inline constexpr SourcePoint Argument2 = {"Argument2", Data, &detail::ArgumentOf<2>};
+inline constexpr SourcePoint Output0 = Entry<&Hub::Output, 0>("Output0", Event);
+inline constexpr SourcePoint Output1 = Entry<&Hub::Output, 1>("Output1", Event);
+inline constexpr SourcePoint Output2 = Entry<&Hub::Output, 2>("Output2", Event);
+inline constexpr SourcePoint Output3 = Entry<&Hub::Output, 3>("Output3", Event);
+inline constexpr SourcePoint Clicked = Single<&Button::Clicked>("Clicked", Event);
+inline constexpr SourcePoint Matched = Single<&Case::Matched>("Matched", Event);
+inline constexpr SourcePoint NotMatched = Single<&Case::NotMatched>("NotMatched", Event);
+inline constexpr SourcePoint StateChanged = Single<&LED::StateChanged>("StateChanged", Event);
+inline constexpr SourcePoint Source0 = Entry<&GetIndexData::Source, 0>("Source0", Data);
+inline constexpr SourcePoint Source1 = Entry<&GetIndexData::Source, 1>("Source1", Data);
+inline constexpr SourcePoint Source2 = Entry<&GetIndexData::Source, 2>("Source2", Data);
+inline constexpr SourcePoint Output = Single<&DoData::Output>("Output", Event);
+inline constexpr SourcePoint Source = Single<&DoData::Source>("Source", Data);
 
 // Target points. A hub's inputs are one operation told apart by the link index.
-inline constexpr TargetPoint Input0 = Operation<&Hub::Input>("Input0");
-inline constexpr TargetPoint Input1 = Operation<&Hub::Input>("Input1");
-inline constexpr TargetPoint Input2 = Operation<&Hub::Input>("Input2");
-inline constexpr TargetPoint ShowValue = Operation<&Edit::ShowValue>("ShowValue");
-inline constexpr TargetPoint Value = Operation<&Edit::Value, &MathParse::Value>("Value");
-inline constexpr TargetPoint Selected = Operation<&GetIndexData::Selected>("Selected");
-inline constexpr TargetPoint SelectIndex = Operation<&GetIndexData::SelectIndex>("SelectIndex");
-inline constexpr TargetPoint Calculate = Operation<&MathParse::Calculate>("Calculate");
-inline constexpr TargetPoint TurnOn = Operation<&LED::TurnOn>("TurnOn");
-inline constexpr TargetPoint TurnOff = Operation<&LED::TurnOff>("TurnOff");
-inline constexpr TargetPoint Test = Operation<&Case::Test>("Test");
-inline constexpr TargetPoint Send = Operation<&DoData::Send>("Send");
+inline constexpr TargetPoint Input0 = Operation<&Hub::Input>("Input0", Event);
+inline constexpr TargetPoint Input1 = Operation<&Hub::Input>("Input1", Event);
+inline constexpr TargetPoint Input2 = Operation<&Hub::Input>("Input2", Event);
+inline constexpr TargetPoint ShowValue = Operation<&Edit::ShowValue>("ShowValue", Event);
+inline constexpr TargetPoint Value = Operation<&Edit::Value, &MathParse::Value>("Value", Data);
+inline constexpr TargetPoint Selected = Operation<&GetIndexData::Selected>("Selected", Data);
+inline constexpr TargetPoint SelectIndex =
+    Operation<&GetIndexData::SelectIndex>("SelectIndex", Event);
+inline constexpr TargetPoint Calculate = Operation<&MathParse::Calculate>("Calculate", Event);
+inline constexpr TargetPoint TurnOn = Operation<&LED::TurnOn>("TurnOn", Event);
+inline constexpr TargetPoint TurnOff = Operation<&LED::TurnOff>("TurnOff", Event);
+inline constexpr TargetPoint Test = Operation<&Case::Test>("Test", Event);
+inline constexpr TargetPoint Send = Operation<&DoData::Send>("Send", Event);
 
 }  // namespace vib::form

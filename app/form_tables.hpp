@@ -248,13 +248,39 @@ inline constexpr LabelRow Labels[] = {
     {Id::FrequencyLabel, {270, 10, 108, 17}, "Задайте, частоту, Гц"_cp1251},
 };
 
-// The lamps and the logo take their settings from the tables beside their kinds
-// (instances::DisplacementLamp ... instances::LogoImage).
+// All lamps: button face, flat, visible, enabled, off at start, round with a bezel; red when
+// on, dark red when off, with a white glint. Each sits beside its quantity's button.
+struct LampColors {
+    ColorValue on;
+    ColorValue off;
+    ColorValue glint;
+};
+inline constexpr LampColors LampColor = {.on = 255, .off = 128, .glint = 0xFFFFFF};
+
+struct LampRow {
+    Id id;
+    Placement placement;
+};
+inline constexpr LampRow Lamps[] = {
+    {Id::DisplacementLamp, {485, 75, 25, 25}},
+    {Id::VelocityLamp, {485, 135, 25, 25}},
+    {Id::AccelerationLamp, {485, 205, 25, 25}},
+};
+
+// The logo: button face, flat, visible, disabled (the picture takes no mouse input), drawn
+// centred and 5 pixels smaller each way than its 120 x 130 picture.
+struct ImageSettings {
+    Placement placement;
+    const char* picture;  // bitmap resource of the program's module
+};
+inline constexpr ImageSettings LogoImageRow = {
+    .placement = {420, 235, 115, 125},
+    .picture = "BITMAP0",
+};
 
 // Event links are fired by the source, data links are read by it. Every point not listed
-// here stays unconnected.
-enum LinkKind : std::uint8_t { Event, Data };
-
+// here stays unconnected. Each row's kind must be that of both its points (form_points.hpp):
+// a row that fired into a data source or read from an input fails to compile.
 struct LinkRow {
     int number;
     Id source;
@@ -364,5 +390,13 @@ consteval bool LinksAreInTableOrder() {
     return true;
 }
 static_assert(LinksAreInTableOrder());
+
+consteval bool LinkKindsMatchTheirPoints() {
+    for (const LinkRow& link : Links) {
+        if (link.sourcePoint.kind != link.kind || link.targetPoint.kind != link.kind) return false;
+    }
+    return true;
+}
+static_assert(LinkKindsMatchTheirPoints());
 
 }  // namespace vib::form

@@ -15,7 +15,6 @@
 #include "elements/visual/button.hpp"
 #include "elements/visual/edit.hpp"
 #include "elements/visual/image.hpp"
-#include "elements/visual/indicator_instances.hpp"
 #include "elements/visual/label.hpp"
 #include "elements/visual/led.hpp"
 #include "elements/visual/main_form.hpp"
@@ -129,25 +128,37 @@ std::unique_ptr<Element> MakeLabel(Control* parent, Id id) {
 }
 
 std::unique_ptr<Element> MakeLamp(Control* parent, Id id) {
+    const form::LampRow& row = RowOf(form::Lamps, id);
     auto lamp = std::make_unique<LED>(parent);
-    switch (id) {
-        case Id::DisplacementLamp:
-            instances::Apply(instances::DisplacementLamp, *lamp);
-            break;
-        case Id::VelocityLamp:
-            instances::Apply(instances::VelocityLamp, *lamp);
-            break;
-        default:
-            instances::Apply(instances::AccelerationLamp, *lamp);
-            break;
-    }
+    WriteCommon(*lamp, row.placement);
+    lamp->Color = form::ButtonFace;
+    lamp->Edge = form::FlatEdge;
+    lamp->EdgeStyle = 0;
+    lamp->Visible = true;
+    lamp->Enabled = true;
+    lamp->OnColor = form::LampColor.on;
+    lamp->OffColor = form::LampColor.off;
+    lamp->GlintColor = form::LampColor.glint;
+    lamp->State = false;
+    lamp->Shape = 0;  // round
+    lamp->Bezel = true;
     lamp->Init();
     return lamp;
 }
 
+// A missing picture resource leaves the logo empty.
 std::unique_ptr<Element> MakeLogo(Control* parent) {
+    const form::ImageSettings& s = form::LogoImageRow;
     auto image = std::make_unique<Image>(parent);
-    instances::Apply(instances::LogoImage, *image);
+    WriteCommon(*image, s.placement);
+    image->Color = form::ButtonFace;
+    image->Edge = form::FlatEdge;
+    image->EdgeStyle = 0;
+    image->Visible = true;
+    image->Enabled = false;
+    image->AutoSize = false;
+    image->DrawMode = &Image::DrawCentred;
+    image->SetPicture(Bitmap::FromResource(s.picture));
     image->Init();
     return image;
 }
