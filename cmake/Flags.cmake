@@ -33,6 +33,12 @@ if(WIN32)
 else()
     set(VIBCONV_WINDOWS OFF)
 endif()
+# The page: the window in WebAssembly (cmake/emscripten.cmake).
+if(EMSCRIPTEN)
+    set(VIBCONV_WEB ON)
+else()
+    set(VIBCONV_WEB OFF)
+endif()
 
 if(VIBCONV_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

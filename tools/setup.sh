@@ -1,6 +1,7 @@
 #!/bin/bash
 # Brings a Debian 12 machine up to what the build and the tests need: the toolchains,
-# wine for both Windows builds, the test libraries, Xvfb and the Russian locale. What is
+# wine for both Windows builds, emscripten and a headless browser for the page, the test
+# libraries, Xvfb and the Russian locale. What is
 # already there is left alone, so a second run only checks and takes about a second.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
     g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libcli11-dev
+    emscripten chromium chromium-driver python3-selenium fonts-dejavu-core nlohmann-json3-dev python3-pil python3-websocket
     clang clang-format libclang-rt-14-dev
     wine wine64 wine32:i386 fonts-wine
     qemu-user xvfb xauth imagemagick locales util-linux librsvg2-bin

@@ -1,44 +1,14 @@
-// Fixed user sessions, written as tables of steps with what the window must show after each.
+// Fixed user sessions (tests/e2e/sessions.cpp), step by step in the real window.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/driver.hpp"
+#include "tests/e2e/sessions.hpp"
 
 namespace vib::e2e {
 namespace {
-
-enum class Do { Look, Type, TypeUnits, Erase, Replace, Click, ClickTwice };
-enum class At {
-    Amplitude,
-    Frequency,
-    Displacement,
-    Velocity,
-    Acceleration,
-    DisplacementKey,
-    VelocityKey,
-    AccelerationKey
-};
-
-// An expected field text that must equal the text shown before the step.
-const std::string kKeep = "<unchanged>";
-
-struct Step {
-    const char* what;
-    Do action = Do::Look;
-    At at = At::Amplitude;
-    // Type: one keystroke per character; TypeUnits: one WM_CHAR per UTF-16 unit of the UTF-8
-    // text; Replace: select all, then type; Erase: Backspaces.
-    const char* text = "";
-    int count = 0;
-    std::optional<std::string> amplitude = std::nullopt, frequency = std::nullopt,
-                               displacement = std::nullopt, velocity = std::nullopt,
-                               acceleration = std::nullopt;
-    std::vector<int> boxes = {};
-    const char* lamps = nullptr;  // "x" on, "-" off, per lamp
-    std::optional<int> caret = std::nullopt;
-};
 
 struct Fields {
     std::string amplitude, frequency, displacement, velocity, acceleration;
@@ -47,6 +17,27 @@ struct Fields {
 Fields ReadFields(AppWindow& app) {
     return {TextOf(app.Amplitude()), TextOf(app.Frequency()), TextOf(app.Result(0)),
             TextOf(app.Result(1)), TextOf(app.Result(2))};
+}
+
+UINT VirtualKey(Key key) {
+    switch (key) {
+        case Key::Tab:
+        case Key::ShiftTab:
+            return VK_TAB;
+        case Key::Up:
+            return VK_UP;
+        case Key::Down:
+            return VK_DOWN;
+        case Key::Left:
+            return VK_LEFT;
+        case Key::Right:
+            return VK_RIGHT;
+        case Key::PageUp:
+            return VK_PRIOR;
+        case Key::PageDown:
+            return VK_NEXT;
+    }
+    return 0;
 }
 
 HWND Target(AppWindow& app, At at) {
@@ -208,351 +199,6 @@ void Session(const std::string& exe, const char* name, const std::vector<Step>& 
     }
 }
 
-const std::vector<Step> kConversionWalk = {
-    {.what = "start state",
-     .amplitude = "",
-     .frequency = "1",
-     .displacement = "",
-     .velocity = "",
-     .acceleration = "",
-     .lamps = "---"},
-    {.what = "amplitude 2 before any button",
-     .action = Do::Type,
-     .at = At::Amplitude,
-     .text = "2",
-     .displacement = "0",
-     .velocity = "0",
-     .acceleration = "0",
-     .lamps = "---"},
-    {.what = "displacement given, f = 1",
-     .action = Do::Click,
-     .at = At::DisplacementKey,
-     .displacement = "2",
-     .velocity = "12.566370616",
-     .acceleration = "78.9568352293341",
-     .lamps = "x--"},
-    {.what = "velocity given",
-     .action = Do::Click,
-     .at = At::VelocityKey,
-     .displacement = "0.318309886142228",
-     .velocity = "2",
-     .acceleration = "12.566370616",
-     .lamps = "-x-"},
-    {.what = "velocity button again",
-     .action = Do::Click,
-     .at = At::VelocityKey,
-     .displacement = kKeep,
-     .velocity = kKeep,
-     .acceleration = kKeep,
-     .lamps = "-x-"},
-    {.what = "frequency 50 replacing the 1",
-     .action = Do::Replace,
-     .at = At::Frequency,
-     .text = "50",
-     .frequency = "50",
-     .displacement = "0.00636619772284456",
-     .velocity = "2",
-     .acceleration = "628.3185308",
-     .lamps = "-x-"},
-    {.what = "back to displacement given",
-     .action = Do::Click,
-     .at = At::DisplacementKey,
-     .displacement = "2",
-     .velocity = "628.3185308",
-     .acceleration = "197392.088073335",
-     .lamps = "x--"},
-};
-
-const std::vector<Step> kButtonBeforeAmplitude = {
-    {.what = "displacement button with the amplitude empty",
-     .action = Do::Click,
-     .at = At::DisplacementKey,
-     .amplitude = "0",
-     .displacement = "0",
-     .velocity = "0",
-     .acceleration = "0",
-     .lamps = "x--"},
-    {.what = "acceleration button",
-     .action = Do::Click,
-     .at = At::AccelerationKey,
-     .amplitude = "0",
-     .displacement = "0",
-     .velocity = "0",
-     .acceleration = "0",
-     .lamps = "--x"},
-};
-
-const std::vector<Step> kZeroFrequency = {
-    {.what = "amplitude 2", .action = Do::Type, .at = At::Amplitude, .text = "2"},
-    {.what = "acceleration given, f = 1",
-     .action = Do::Click,
-     .at = At::AccelerationKey,
-     .displacement = "0.0506605918079391",
-     .velocity = "0.318309886142228",
-     .acceleration = "2",
-     .lamps = "--x"},
-    {.what = "frequency 50",
-     .action = Do::Replace,
-     .at = At::Frequency,
-     .text = "50",
-     .displacement = "0.0000202642367231756",
-     .velocity = "0.00636619772284456",
-     .acceleration = "2"},
-    {.what = "frequency replaced by 0 in one keystroke",
-     .action = Do::Replace,
-     .at = At::Frequency,
-     .text = "0",
-     .frequency = "0",
-     .displacement = kKeep,
-     .velocity = kKeep,
-     .acceleration = "2",
-     .boxes = {10, 11, 12},
-     .lamps = "--x"},
-    {.what = "new amplitude while f = 0",
-     .action = Do::Replace,
-     .at = At::Amplitude,
-     .text = "3",
-     .amplitude = "3",
-     .displacement = "0",
-     .velocity = "0",
-     .acceleration = "3",
-     .boxes = {10, 11, 12}},
-    {.what = "to displacement given while f = 0: only the old group may fail",
-     .action = Do::Click,
-     .at = At::DisplacementKey,
-     .displacement = "3",
-     .velocity = "0",
-     .acceleration = "0",
-     .boxes = {11, 12},
-     .lamps = "x--"},
-};
-
-const std::vector<Step> kFrequencyErased = {
-    {.what = "amplitude 2", .action = Do::Type, .at = At::Amplitude, .text = "2"},
-    {.what = "acceleration given", .action = Do::Click, .at = At::AccelerationKey, .lamps = "--x"},
-    {.what = "frequency 50",
-     .action = Do::Replace,
-     .at = At::Frequency,
-     .text = "50",
-     .frequency = "50",
-     .displacement = "0.0000202642367231756",
-     .velocity = "0.00636619772284456",
-     .acceleration = "2"},
-    {.what = "Backspace: frequency 5",
-     .action = Do::Erase,
-     .at = At::Frequency,
-     .count = 1,
-     .frequency = "5",
-     .displacement = "0.00202642367231756",
-     .velocity = "0.0636619772284456",
-     .acceleration = "2"},
-    {.what = "Backspace: frequency cleared",
-     .action = Do::Erase,
-     .at = At::Frequency,
-     .count = 1,
-     .frequency = "0",
-     .displacement = kKeep,
-     .velocity = kKeep,
-     .acceleration = kKeep,
-     .boxes = {}},
-    {.what = "Backspace on the 0 at the start of the field",
-     .action = Do::Erase,
-     .at = At::Frequency,
-     .count = 1,
-     .frequency = "0",
-     .displacement = kKeep,
-     .velocity = kKeep,
-     .acceleration = kKeep,
-     .boxes = {}},
-};
-
-// Typing into a result field marks it: a recomputation would overwrite the mark.
-const std::vector<Step> kRefusedAndUnfinished = {
-    {.what = "displacement given", .action = Do::Click, .at = At::DisplacementKey, .lamps = "x--"},
-    {.what = "amplitude 1",
-     .action = Do::Replace,
-     .at = At::Amplitude,
-     .text = "1",
-     .amplitude = "1",
-     .displacement = "1",
-     .velocity = "6.283185308",
-     .acceleration = "39.4784176146671"},
-    {.what = "mark the displacement result",
-     .action = Do::Replace,
-     .at = At::Displacement,
-     .text = "9",
-     .displacement = "9",
-     .velocity = kKeep,
-     .acceleration = kKeep},
-    {.what = "comma after the 1 is refused",
-     .action = Do::Type,
-     .at = At::Amplitude,
-     .text = ",",
-     .amplitude = "1",
-     .displacement = "9",
-     .caret = 1},
-    {.what = "a letter is refused",
-     .action = Do::Type,
-     .at = At::Amplitude,
-     .text = "a",
-     .amplitude = "1",
-     .displacement = "9",
-     .caret = 1},
-    {.what = "digit after the refusal",
-     .action = Do::Type,
-     .at = At::Amplitude,
-     .text = "5",
-     .amplitude = "15",
-     .displacement = "15",
-     .velocity = "94.24777962",
-     .acceleration = "592.176264220006"},
-    {.what = "mark again",
-     .action = Do::Replace,
-     .at = At::Displacement,
-     .text = "9",
-     .displacement = "9"},
-    {.what = "unfinished exponent stays",
-     .action = Do::Type,
-     .at = At::Amplitude,
-     .text = "E",
-     .amplitude = "15E",
-     .displacement = "9"},
-    {.what = "exponent completed",
-     .action = Do::Type,
-     .at = At::Amplitude,
-     .text = "2",
-     .amplitude = "15E2",
-     .displacement = "1500"},
-    {.what = "blank then exponent letter",
-     .action = Do::Replace,
-     .at = At::Amplitude,
-     .text = "7 e 5",
-     .amplitude = "7 e 5",
-     .displacement = "7"},
-    {.what = "amplitude cleared shows 0 without recomputing",
-     .action = Do::Erase,
-     .at = At::Amplitude,
-     .count = 5,
-     .amplitude = "0",
-     .displacement = "7"},
-    {.what = "lone minus stays",
-     .action = Do::Replace,
-     .at = At::Amplitude,
-     .text = "-",
-     .amplitude = "-",
-     .displacement = "7"},
-    {.what = "negative amplitude",
-     .action = Do::Type,
-     .at = At::Amplitude,
-     .text = ".5",
-     .amplitude = "-.5",
-     .displacement = "-0.5",
-     .velocity = "-3.141592654"},
-};
-
-// Keyboards of other languages type characters the program's code page may lack: each one
-// is refused like a letter, whatever the system's code page, and none passes for a digit,
-// a sign or the exponent letter. A marked result field shows that nothing was recomputed.
-const std::vector<Step> kOtherScripts = {
-    {.what = "displacement given", .action = Do::Click, .at = At::DisplacementKey, .lamps = "x--"},
-    {.what = "amplitude 1",
-     .action = Do::Replace,
-     .at = At::Amplitude,
-     .text = "1",
-     .amplitude = "1",
-     .displacement = "1"},
-    {.what = "mark the displacement result",
-     .action = Do::Replace,
-     .at = At::Displacement,
-     .text = "9",
-     .displacement = "9"},
-    {.what = "Cyrillic letter",
-     .action = Do::TypeUnits,
-     .text = "ж",
-     .amplitude = "1",
-     .displacement = "9",
-     .caret = 1},
-    {.what = "Cyrillic e, the look-alike of the exponent letter",
-     .action = Do::TypeUnits,
-     .text = "е",
-     .amplitude = "1",
-     .displacement = "9",
-     .caret = 1},
-    {.what = "accented Latin letter",
-     .action = Do::TypeUnits,
-     .text = "é",
-     .amplitude = "1",
-     .displacement = "9",
-     .caret = 1},
-    {.what = "fullwidth digit",
-     .action = Do::TypeUnits,
-     .text = "５",
-     .amplitude = "1",
-     .displacement = "9",
-     .caret = 1},
-    {.what = "minus sign",
-     .action = Do::TypeUnits,
-     .text = "−",
-     .amplitude = "1",
-     .displacement = "9",
-     .caret = 1},
-    {.what = "CJK character",
-     .action = Do::TypeUnits,
-     .text = "日",
-     .amplitude = "1",
-     .displacement = "9",
-     .caret = 1},
-    {.what = "character beyond the BMP, two units",
-     .action = Do::TypeUnits,
-     .text = "😀",
-     .amplitude = "1",
-     .displacement = "9",
-     .caret = 1},
-    {.what = "digit after the refusals",
-     .action = Do::TypeUnits,
-     .text = "5",
-     .amplitude = "15",
-     .displacement = "15",
-     .velocity = "94.24777962"},
-};
-
-const std::vector<Step> kUnfinishedFrequency = {
-    {.what = "amplitude 2", .action = Do::Type, .at = At::Amplitude, .text = "2"},
-    {.what = "displacement given", .action = Do::Click, .at = At::DisplacementKey, .lamps = "x--"},
-    {.what = "frequency replaced by a lone minus",
-     .action = Do::Replace,
-     .at = At::Frequency,
-     .text = "-",
-     .frequency = "-",
-     .displacement = "2",
-     .velocity = "12.566370616",
-     .acceleration = "78.9568352293341"},
-    // The failing formula leaves the displacement at its value from the last entry change (f = 1).
-    {.what = "velocity given: the unfinished frequency counts as 0",
-     .action = Do::Click,
-     .at = At::VelocityKey,
-     .displacement = "0.318309886142228",
-     .velocity = "2",
-     .acceleration = "0",
-     .boxes = {10},
-     .lamps = "-x-"},
-    {.what = "frequency completed to -4",
-     .action = Do::Type,
-     .at = At::Frequency,
-     .text = "4",
-     .frequency = "-4",
-     .displacement = "-0.079577471535557",
-     .velocity = "2",
-     .acceleration = "-50.265482464"},
-    {.what = "clicking twice changes nothing",
-     .action = Do::ClickTwice,
-     .at = At::VelocityKey,
-     .displacement = kKeep,
-     .velocity = kKeep,
-     .acceleration = kKeep,
-     .lamps = "-x-"},
-};
-
 void CheckKeyboard(AppWindow& app, Checker& check) {
     check.Context("keyboard navigation");
     const Fields before = ReadFields(app);
@@ -560,63 +206,24 @@ void CheckKeyboard(AppWindow& app, Checker& check) {
     app.Settle();
     check.Expect(app.Focus() == app.Amplitude(), "focus after clicking the amplitude field",
                  "amplitude field", ClassOf(app.Focus()));
-    struct Move {
-        UINT key;
-        const char* key_name;
-        HWND to;
-        const char* name;
-    };
-    // Tab runs through the tab stops in creation order and wraps; the other keys move as
-    // far as the focused control gives them up (an edit field keeps Left and Right).
-    const std::vector<Move> moves = {
-        {VK_TAB, "Tab", app.Frequency(), "frequency field"},
-        {VK_TAB, "Tab", app.Result(0), "displacement result"},
-        {VK_TAB, "Tab", app.Result(1), "velocity result"},
-        {VK_TAB, "Tab", app.Result(2), "acceleration result"},
-        {VK_TAB, "Tab", app.Button(0), "displacement button"},
-        {VK_TAB, "Tab", app.Button(1), "velocity button"},
-        {VK_TAB, "Tab", app.Button(2), "acceleration button"},
-        {VK_TAB, "Tab", app.Amplitude(), "amplitude field (wrapped round)"},
-        {VK_UP, "Up", app.Button(2), "acceleration button (wrapped back)"},
-        {VK_LEFT, "Left", app.Button(1), "velocity button"},
-        {VK_RIGHT, "Right", app.Button(2), "acceleration button"},
-        {VK_DOWN, "Down", app.Amplitude(), "amplitude field"},
-        {VK_RIGHT, "Right", app.Amplitude(), "amplitude field (kept for the caret)"},
-        {VK_NEXT, "Page Down", app.Frequency(), "frequency field"},
-        {VK_PRIOR, "Page Up", app.Amplitude(), "amplitude field"},
-        {VK_UP, "Up", app.Button(2), "acceleration button"},
-    };
-    for (const Move& move : moves) {
-        app.PostKey(app.Focus(), move.key);
-        app.Settle();
-        HWND focus = app.Focus();
-        if (!check.Expect(focus == move.to, std::string("focus after ") + move.key_name, move.name,
-                          focus ? ClassOf(focus) + " " + Quote(TextOf(focus)) : "none"))
-            return;
-    }
-    // Shift+Tab runs backwards: acceleration button, then back round to the amplitude field.
-    const std::vector<std::pair<HWND, const char*>> back = {
-        {app.Button(1), "velocity button"},
-        {app.Button(0), "displacement button"},
-        {app.Result(2), "acceleration result"},
-    };
-    for (const auto& [to, name] : back) {
-        if (!app.PostShiftedKey(app.Focus(), VK_TAB)) {
-            std::printf("note: cannot share the program's input state; Shift+Tab not checked\n");
-            break;
+    for (const KeyMove& move : KeyboardWalk()) {
+        if (move.key == Key::ShiftTab) {
+            if (!app.PostShiftedKey(app.Focus(), VK_TAB)) {
+                std::printf(
+                    "note: cannot share the program's input state; the rest of the "
+                    "keyboard walk not checked\n");
+                break;
+            }
+        } else {
+            app.PostKey(app.Focus(), VirtualKey(move.key));
         }
         app.Settle();
         HWND focus = app.Focus();
-        if (!check.Expect(focus == to, "focus after Shift+Tab", name,
+        if (!check.Expect(focus == Target(app, move.to),
+                          std::string("focus after ") + KeyName(move.key), move.name,
                           focus ? ClassOf(focus) + " " + Quote(TextOf(focus)) : "none"))
             return;
     }
-    for (int i = 0; i < 3; ++i) {
-        app.PostKey(app.Focus(), VK_TAB);
-        app.Settle();
-    }
-    check.Expect(app.Focus() == app.Button(2), "focus after three Tabs", "acceleration button",
-                 ClassOf(app.Focus()));
 
     const Fields after = ReadFields(app);
     check.ExpectText("amplitude after the keys", before.amplitude, after.amplitude);
@@ -666,17 +273,18 @@ void CheckWindow(AppWindow& app, Checker& check) {
     RECT rect{};
     GetWindowRect(app.Main(), &rect);
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    const int want_left = (sw - 561) / 2, want_top = (sh - 400) / 2;
+    const int want_left = (sw - kWindowWidth) / 2, want_top = (sh - kWindowHeight) / 2;
     auto rect_text = [](const RECT& r) {
         return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " +
                std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
     };
-    check.Expect(rect.left == want_left && rect.top == want_top && rect.right - rect.left == 561 &&
-                     rect.bottom - rect.top == 400,
-                 "place and outer size, centred on the " + std::to_string(sw) + "x" +
-                     std::to_string(sh) + " screen",
-                 rect_text(RECT{want_left, want_top, want_left + 561, want_top + 400}),
-                 rect_text(rect));
+    check.Expect(
+        rect.left == want_left && rect.top == want_top && rect.right - rect.left == kWindowWidth &&
+            rect.bottom - rect.top == kWindowHeight,
+        "place and outer size, centred on the " + std::to_string(sw) + "x" + std::to_string(sh) +
+            " screen",
+        rect_text(RECT{want_left, want_top, want_left + kWindowWidth, want_top + kWindowHeight}),
+        rect_text(rect));
     const auto style = static_cast<DWORD>(GetWindowLongA(app.Main(), GWL_STYLE));
     const auto ex_style = static_cast<DWORD>(GetWindowLongA(app.Main(), GWL_EXSTYLE));
     check.Expect((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU),
@@ -688,32 +296,7 @@ void CheckWindow(AppWindow& app, Checker& check) {
                  "no WS_EX_TOOLWINDOW, WS_EX_LAYERED", Hex(ex_style));
     check.ExpectText("caption", MainCaption(), TextOf(app.Main()));
 
-    struct Expected {
-        int left, top, width, height;
-        const char* kind;
-        bool visible;
-        const char* text;  // UTF-8, nullptr = not checked
-    };
-    // Label sizes follow their text, so only their place is checked.
-    static const Expected kControls[] = {
-        {30, 27, 185, 20, "Edit", true, ""},
-        {265, 27, 100, 20, "Edit", true, "1"},
-        {265, 82, 180, 20, "Edit", true, ""},
-        {270, 142, 175, 20, "Edit", true, ""},
-        {270, 206, 175, 20, "Edit", true, ""},
-        {137, 260, 50, 20, "Edit", false, "Edit"},
-        {415, 260, 20, 20, "Edit", false, ""},
-        {20, 70, 195, 45, "Button", true, "Задано виброперемещение, м"},
-        {20, 130, 195, 45, "Button", true, "Задана виброскорость, м/с"},
-        {20, 194, 195, 45, "Button", true, "Задано виброускорение, м/с2"},
-        {33, 10, -1, -1, "Static", true, "Задайте величину амплитуды"},
-        {270, 10, -1, -1, "Static", true, "Задайте, частоту, Гц"},
-        {485, 75, 25, 25, nullptr, true, nullptr},
-        {485, 135, 25, 25, nullptr, true, nullptr},
-        {485, 205, 25, 25, nullptr, true, nullptr},
-        {420, 235, 115, 125, nullptr, true, nullptr},
-    };
-    for (const Expected& want : kControls) {
+    for (const ExpectedControl& want : ExpectedControls()) {
         const std::string where =
             "control at (" + std::to_string(want.left) + ", " + std::to_string(want.top) + ")";
         const Control* found = nullptr;
@@ -743,7 +326,7 @@ void CheckWindow(AppWindow& app, Checker& check) {
 }
 
 void CheckErrorBox(const AppWindow& app, const Box& box, int position, Checker& check) {
-    check.ExpectText("box caption", "String-Debug", box.caption);
+    check.ExpectText("box caption", kErrorCaption, box.caption);
     check.ExpectText("box text", CalculationErrorText(position), box.text);
     check.Expect(box.owner == app.Main(), "box owner", "the main window",
                  box.owner ? ClassOf(box.owner) + " " + Quote(TextOf(box.owner)) : "none");
@@ -765,8 +348,8 @@ void CheckInfoSwitch(const std::string& exe, const std::string& arguments, Check
     check.Context("command line " + arguments);
     AppProcess process(exe, arguments);
     const Box box = WaitForBox(process.Pid(), Scaled(20000));
-    check.ExpectText("info box caption", "Ornix Info", box.caption);
-    check.ExpectText("info box text", "Сделано в Ornix.", box.text);
+    check.ExpectText("info box caption", kInfoCaption, box.caption);
+    check.ExpectText("info box text", kInfoText, box.text);
     check.Expect(box.owner == nullptr, "info box owner", "none", ClassOf(box.owner));
     check.Expect(box.visible_buttons == 1 && box.ok_button, "info box buttons", "OK only",
                  std::to_string(box.visible_buttons) + " button(s)");
@@ -785,7 +368,6 @@ void CheckInfoSwitch(const std::string& exe, const std::string& arguments, Check
 
 int RunScenarios(const std::string& exe) {
     Checker check;
-    Session(exe, "conversion walk", kConversionWalk, check);
     {
         std::printf("session: window\n");
         check.Context("window, start-up");
@@ -803,23 +385,11 @@ int RunScenarios(const std::string& exe) {
             check.Expect(false, "session aborted", "no failure", failure.what());
         }
     }
-    Session(exe, "button before amplitude", kButtonBeforeAmplitude, check);
-    Session(exe, "zero frequency", kZeroFrequency, check);
-    Session(exe, "frequency erased", kFrequencyErased, check);
-    Session(exe, "refused and unfinished entries", kRefusedAndUnfinished, check);
-    Session(exe, "unfinished frequency", kUnfinishedFrequency, check);
-    Session(exe, "characters of other scripts", kOtherScripts, check);
+    for (const FixedSession& session : FixedSessions())
+        Session(exe, session.name, session.steps, check);
 
     std::printf("session: command line\n");
-    struct SwitchCase {
-        const char* arguments;
-        bool info;
-    };
-    static const SwitchCase kSwitches[] = {
-        {"/ih", true},  {"/ih extra words", true}, {"\"/ih\"", true},
-        {"/IH", false}, {"/ihx", false},           {"x /ih", false},
-    };
-    for (const SwitchCase& sw : kSwitches) {
+    for (const SwitchCase& sw : SwitchCases()) {
         try {
             if (sw.info) {
                 CheckInfoSwitch(exe, sw.arguments, check);
@@ -842,52 +412,6 @@ int RunScenarios(const std::string& exe) {
 int RunSmoke(const std::string& exe) {
     Checker check;
     // The window is started once: under emulation every start costs close to a minute.
-    static const std::vector<Step> kSmoke = {
-        {.what = "start state",
-         .amplitude = "",
-         .frequency = "1",
-         .displacement = "",
-         .velocity = "",
-         .acceleration = "",
-         .lamps = "---"},
-        {.what = "amplitude 2",
-         .action = Do::Type,
-         .at = At::Amplitude,
-         .text = "2",
-         .displacement = "0",
-         .velocity = "0",
-         .acceleration = "0"},
-        {.what = "displacement given",
-         .action = Do::Click,
-         .at = At::DisplacementKey,
-         .displacement = "2",
-         .velocity = "12.566370616",
-         .acceleration = "78.9568352293341",
-         .lamps = "x--"},
-        {.what = "frequency 50",
-         .action = Do::Replace,
-         .at = At::Frequency,
-         .text = "50",
-         .displacement = "2",
-         .velocity = "628.3185308",
-         .acceleration = "197392.088073335"},
-        {.what = "frequency replaced by a lone minus",
-         .action = Do::Replace,
-         .at = At::Frequency,
-         .text = "-",
-         .frequency = "-",
-         .displacement = kKeep,
-         .velocity = kKeep,
-         .acceleration = kKeep},
-        {.what = "velocity given: one box",
-         .action = Do::Click,
-         .at = At::VelocityKey,
-         .displacement = "0.00636619772284456",
-         .velocity = "2",
-         .acceleration = "0",
-         .boxes = {10},
-         .lamps = "-x-"},
-    };
     std::printf("smoke: window\n");
     std::fflush(stdout);
     try {
@@ -895,7 +419,7 @@ int RunSmoke(const std::string& exe) {
         AppProcess process(exe, "");
         AppWindow app = AppWindow::Find(process, Scaled(30000));
         CheckWindow(app, check);
-        RunSteps(app, "smoke", kSmoke, check);
+        RunSteps(app, "smoke", SmokeSteps(), check);
         check.Context("smoke, closing");
         CheckClose(app, process, check);
     } catch (const TestFailure& failure) {

@@ -339,7 +339,7 @@ int RunSoak(const std::string& exe, const SoakOptions& options) {
             for (std::size_t i = 0; ok && i < boxes.size(); ++i) {
                 ok = check.ExpectText("box text", CalculationErrorText(want_boxes[i]),
                                       boxes[i].text) &&
-                     check.ExpectText("box caption", "String-Debug", boxes[i].caption);
+                     check.ExpectText("box caption", kErrorCaption, boxes[i].caption);
             }
             ok = check.ExpectText("amplitude field", model.AmplitudeText(),
                                   TextOf(app.Amplitude())) &&

@@ -76,22 +76,6 @@ std::string ToWindowsPath(std::string path) {
     return "Z:" + path;
 }
 
-const std::string& MainCaption() {
-    static const std::string caption = "Преобразование величин";
-    return caption;
-}
-
-int ErrorPosition(const std::string& box_text) {
-    const std::string head = "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции ";
-    if (box_text.rfind(head, 0) != 0) return -1;
-    return std::atoi(box_text.c_str() + head.size());
-}
-
-std::string CalculationErrorText(int position) {
-    return "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции " +
-           std::to_string(position);
-}
-
 namespace {
 
 std::wstring NameOf(std::wstring_view entry) {

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/sessions.hpp"
+
 namespace vib::e2e {
 
 struct TestFailure : std::runtime_error {
@@ -153,12 +155,5 @@ class AppWindow {
     bool translated_pending_ = false;
     std::vector<Control> controls_;
 };
-
-// The main window's caption.
-const std::string& MainCaption();
-// The text of the calculation error box for an error position.
-std::string CalculationErrorText(int position);
-// The position in a calculation error box's text, -1 for any other text.
-int ErrorPosition(const std::string& box_text);
 
 }  // namespace vib::e2e
