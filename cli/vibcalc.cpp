@@ -18,10 +18,10 @@
 #include "cli/csv_row.hpp"
 #include "cli/field_options.hpp"
 #include "cli/table.hpp"
+#include "elements/mathparse/formula.hpp"
 #include "elements/mathparse/math_parse.hpp"
 #include "runtime/cp1251.hpp"
 #include "runtime/extended.hpp"
-#include "runtime/links.hpp"
 #include "runtime/number_text.hpp"
 
 namespace vib {
@@ -276,15 +276,6 @@ bool ReadChartPoint(std::string_view text, char delimiter, bool decimalComma,
     return true;
 }
 
-class ArgumentValues : public Element {
-  public:
-    explicit ArgumentValues(double value) : value_(value) {}
-    void Value(TData& data, std::uint16_t) { MakeReal(data, value_); }
-
-  private:
-    double value_;
-};
-
 int Eval(bool degrees, bool integer, const std::vector<std::string>& rest) {
     if (rest.empty()) {
         Error("eval needs a formula");
@@ -293,43 +284,27 @@ int Eval(bool degrees, bool integer, const std::vector<std::string>& rest) {
     // The formula is read in the window program's code page, so positions count its bytes.
     const std::string formula = Utf8ToCp1251(rest[0]);
     // Arguments are read as convert reads its numbers: "1,5" is refused, not taken for 15.
-    std::vector<std::unique_ptr<ArgumentValues>> values;
+    std::vector<double> arguments;
     for (std::size_t i = 1; i < rest.size(); ++i) {
         const std::optional<double> value = ReadEntryText(rest[i]);
         if (!value) {
             Error("argument %" + std::to_string(i) + " " + Quoted(rest[i]) + " is not a number");
             return Usage;
         }
-        values.push_back(std::make_unique<ArgumentValues>(*value));
+        arguments.push_back(*value);
     }
-
-    MathParse parse;
-    parse.SetArgumentCount(static_cast<std::int32_t>(values.size()));
-    parse.SetFormula(formula);
-    parse.RealResult = !integer;
-    parse.SetDefaultValue(0.0);
-    parse.SetAnglesInDegrees(degrees);
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        parse.Argument(static_cast<int>(k + 1)) = MakeLink<&ArgumentValues::Value>(*values[k], 0);
-    }
-    struct Sink : Element {
-        void Take(TData&, std::uint16_t) {}
-    } sink;
-    parse.Error = MakeLink<&Sink::Take>(sink, 0);
-
-    TData record;
-    parse.Calculate(record, 0);
-    if (parse.ErrorCode() >= 0) {
+    const FormulaOutcome outcome = EvaluateFormula(formula, arguments, {!integer, degrees});
+    if (!outcome.Ok()) {
         FieldResult r;
-        r.error = parse.ErrorCode() == 0 ? FieldError::Syntax : FieldError::Calculation;
-        r.position = parse.Position();
+        r.error = outcome.Error == kSyntaxError ? FieldError::Syntax : FieldError::Calculation;
+        r.position = outcome.Position;
         Error(FieldErrorText(r));
         ShowWindowMessage(r);
-        return parse.ErrorCode() == 0 ? Usage : CalculationFailed;
+        return outcome.Error == kSyntaxError ? Usage : CalculationFailed;
     }
-    TData value;
-    parse.Value(value, 0);
-    WriteText(stdout, AsText(value) + "\n");
+    WriteText(stdout, (integer ? IntegerToText(static_cast<std::int32_t>(outcome.Value))
+                               : RealToText(outcome.Value)) +
+                          "\n");
     return Success;
 }
 
@@ -680,8 +655,6 @@ int Run(std::vector<std::string> args) {
 int main(int argc, char** argv) {
     vib::EnsureExtendedPrecision();
     vib::PrepareConsole();
-    // The evaluators read their arguments through links: delivery is live from the start.
-    vib::EnableDelivery();
     // Every text is UTF-8 from here on.
     std::vector<std::string> args = vib::ProgramArguments(argc, argv);
     int exit = vib::Usage;

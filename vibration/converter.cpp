@@ -13,36 +13,37 @@ std::string QuantityResult::Text() const {
     return Ok() ? RealToText(value) : std::string();
 }
 
-Converter::Converter() {
-    for (Quantity given : AllQuantities) {
-        for (Quantity computed : AllQuantities) {
-            MathParse& f = formulas_[static_cast<int>(given)][static_cast<int>(computed)];
-            ConfigureConversionFormula(f, given, computed);
-            f.Argument(1) = MakeLink<&EntrySource::Value>(amplitude_, 0);
-            f.Argument(2) = MakeLink<&EntrySource::Value>(frequency_, 0);
-            f.Error = MakeLink<&ErrorSink::Take>(errors_, 0);
-        }
-    }
+namespace {
+
+Formula ConversionFormula(Quantity given, Quantity computed) {
+    return Formula(FormulaFor(given, computed),
+                   {FormulaRealResult, FormulaAnglesInDegrees, FormulaDefaultValue});
 }
+
+template <Quantity Given>
+std::array<Formula, 3> FormulasOf() {
+    return {ConversionFormula(Given, Quantity::Displacement),
+            ConversionFormula(Given, Quantity::Velocity),
+            ConversionFormula(Given, Quantity::Acceleration)};
+}
+
+}  // namespace
+
+Converter::Converter()
+    : formulas_{FormulasOf<Quantity::Displacement>(), FormulasOf<Quantity::Velocity>(),
+                FormulasOf<Quantity::Acceleration>()} {}
 
 std::array<QuantityResult, 3> Converter::Convert(Quantity given, double amplitude,
                                                  double frequency) {
-    amplitude_.value = amplitude;
-    frequency_.value = frequency;
+    const std::array<double, FormulaArgumentCount> arguments = {amplitude, frequency};
     std::array<QuantityResult, 3> results;
     for (Quantity computed : AllQuantities) {
-        MathParse& f = formulas_[static_cast<int>(given)][static_cast<int>(computed)];
-        TData record;
-        f.Calculate(record, 0);
+        const FormulaOutcome outcome =
+            formulas_[static_cast<int>(given)][static_cast<int>(computed)].Evaluate(arguments);
         QuantityResult& r = results[static_cast<int>(computed)];
-        if (f.ErrorCode() >= 0) {
-            r.errorCode = f.ErrorCode();
-            r.errorPosition = f.Position();
-            continue;
-        }
-        TData value;
-        f.Value(value, 0);
-        r.value = AsReal(value);
+        r.value = outcome.Value;
+        r.errorCode = outcome.Error;
+        r.errorPosition = outcome.Position;
     }
     return results;
 }

@@ -1,5 +1,5 @@
 // The window program's conversion arithmetic without the window: the nine formulas evaluated
-// by MathParse elements on entry texts read the way the entry fields read them.
+// by the window's evaluator on entry texts read the way the entry fields read them.
 #pragma once
 
 #include <array>
@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "elements/mathparse/math_parse.hpp"
-#include "runtime/links.hpp"
+#include "elements/mathparse/formula.hpp"
 #include "vibration/formulas.hpp"
 
 namespace vib {
@@ -37,22 +36,8 @@ class Converter {
     std::array<QuantityResult, 3> Convert(Quantity given, double amplitude, double frequency);
 
   private:
-    // Answers the evaluators' argument reads with the entry values.
-    class EntrySource : public Element {
-      public:
-        double value = 0.0;
-        void Value(TData& data, std::uint16_t) { MakeReal(data, value); }
-    };
-    // Takes the evaluators' Error events, so that no message box is asked for.
-    class ErrorSink : public Element {
-      public:
-        void Take(TData&, std::uint16_t) {}
-    };
-
-    EntrySource amplitude_;
-    EntrySource frequency_;
-    ErrorSink errors_;
-    std::array<std::array<MathParse, 3>, 3> formulas_;
+    // formulas_[given][computed]
+    std::array<std::array<Formula, 3>, 3> formulas_;
 };
 
 }  // namespace vib

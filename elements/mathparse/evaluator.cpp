@@ -466,7 +466,7 @@ double Evaluator::ArgumentReference() {
         lexer_.Next();
         return Checked(arguments_.Current);
     }
-    if (k < 0 || static_cast<std::size_t>(k) > arguments_.Links.size()) {
+    if (k < 0 || static_cast<std::size_t>(k) > arguments_.Count()) {
         Fail(kSyntaxError);
         return 0.0;
     }
@@ -478,6 +478,7 @@ double Evaluator::ArgumentReference() {
 
 double Evaluator::PlainArgument(int k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
+    if (!arguments_.Given.empty()) return Checked(arguments_.Given[i]);
     if (arguments_.Read[i]) return arguments_.Values[i];
     TData none;
     TData& incoming = arguments_.Incoming != nullptr ? *arguments_.Incoming : none;
@@ -510,7 +511,11 @@ double Evaluator::CallForm(int k) {
 double Evaluator::QueryArgument(int k, double x) {
     TData record;
     MakeReal(record, x);
-    QueryLink(record, arguments_.Links[static_cast<std::size_t>(k - 1)]);
+    if (arguments_.Given.empty()) {
+        QueryLink(record, arguments_.Links[static_cast<std::size_t>(k - 1)]);
+    } else {
+        MakeReal(record, arguments_.Given[static_cast<std::size_t>(k - 1)]);
+    }
     if (IsNullValue(record)) {
         Fail(kCalculationError);
         return x;
@@ -526,7 +531,9 @@ double Evaluator::IndexedForm(int k) {
     const double i = Nested();
     if (Failed()) return i;
     if (!lexer_.Is(',')) return ReadArray(k, i);
-    const MatrixValue* matrix = PullMatrix(arguments_.Links[static_cast<std::size_t>(k - 1)]);
+    const MatrixValue* matrix = arguments_.Given.empty()
+                                    ? PullMatrix(arguments_.Links[static_cast<std::size_t>(k - 1)])
+                                    : nullptr;
     if (matrix == nullptr) {
         Fail(kCalculationError);
         return i;
@@ -542,7 +549,9 @@ double Evaluator::IndexedForm(int k) {
 }
 
 double Evaluator::ReadArray(int k, double i) {
-    const ArrayValue* array = PullArray(arguments_.Links[static_cast<std::size_t>(k - 1)]);
+    const ArrayValue* array = arguments_.Given.empty()
+                                  ? PullArray(arguments_.Links[static_cast<std::size_t>(k - 1)])
+                                  : nullptr;
     if (array == nullptr) {
         Fail(kCalculationError);
         return i;

@@ -25,13 +25,19 @@ inline constexpr int kMaxNesting = 5000;
 // Longest formula the 16-bit position can count; the element cuts longer ones (see MathParse).
 inline constexpr std::size_t kMaxFormulaLength = 32766;
 
-// What a calculation reads its arguments from: the element's links and per-calculation cache.
+// What a calculation reads its arguments from: the element's links and per-calculation cache,
+// or, for a caller outside the link network, plain numbers.
 struct ArgumentTable {
     std::span<const EventLink> Links;  // Links[k - 1] is argument k
     std::span<double> Values;          // cached plain reads
     std::span<std::uint8_t> Read;      // whether Values[k - 1] holds this calculation's read
     TData* Incoming = nullptr;         // the record Calculate came with; consumed front first
     double Current = 0.0;              // what %0 gives
+    // When not empty, argument k is Given[k - 1] and no link is read: each argument answers as
+    // a data source holding that real would, so %k(x) gives it too and %k[i] finds no array.
+    std::span<const double> Given;
+
+    std::size_t Count() const { return Given.empty() ? Links.size() : Given.size(); }
 };
 
 struct Evaluation {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "elements/mathparse/evaluator.hpp"
-#include "elements/mathparse/lexer.hpp"
+#include "elements/mathparse/formula.hpp"
 #include "runtime/cp1251.hpp"
 #include "runtime/number_text.hpp"
 
@@ -19,8 +19,6 @@ constexpr std::array<std::string_view, 2> kErrorTexts = {
     "Ошибка синтаксиса в элементе MathParser\r\nОбнаружена в позиции "_cp1251,
     "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции "_cp1251,
 };
-
-constexpr double kDegree = 0.017453292519943295;  // the extended pi / 180, rounded to double
 
 }  // namespace
 
@@ -38,14 +36,7 @@ void MathParse::SetArgumentCount(std::int32_t n) {
 }
 
 void MathParse::SetFormula(std::string_view text) {
-    if (text.size() <= kMaxFormulaLength) {
-        formula_.assign(text);
-        formula_ += kEndMark;
-    } else {
-        // A code 0 stops the lexer without moving, so the evaluation fails right there.
-        formula_.assign(text.substr(0, kMaxFormulaLength));
-        formula_ += '\0';
-    }
+    formula_ = StoredFormula(text);
 }
 
 void MathParse::SetDefaultValue(double x) {
@@ -56,7 +47,7 @@ void MathParse::SetDefaultValue(double x) {
 }
 
 void MathParse::SetAnglesInDegrees(bool on) {
-    angleFactor_ = on ? kDegree : 1.0;
+    angleFactor_ = vib::AngleFactor(on);
 }
 
 void MathParse::Calculate(TData& data, std::uint16_t) {
@@ -66,20 +57,12 @@ void MathParse::Calculate(TData& data, std::uint16_t) {
     position_ = 1;
     errorCode_ = kNoError;
 
-    ArgumentTable table{arguments_, cachedValues_, cachedFlags_, &storedInput_, current_};
+    ArgumentTable table{arguments_, cachedValues_, cachedFlags_, &storedInput_, current_, {}};
     Evaluation outcome = Evaluate(formula_, table, angleFactor_);
     // The chain behind the stored input belongs to the caller and is gone after we return.
     storedInput_.Next = nullptr;
 
-    std::int32_t rounded = 0;
-    if (outcome.Error == kNoError && !RealResult) {
-        // An integer result must have a 64-bit rounding to take the low 32 bits of.
-        if (const std::optional<std::int64_t> wide = RoundToWide(outcome.Value)) {
-            rounded = static_cast<std::int32_t>(static_cast<std::uint64_t>(*wide));
-        } else {
-            outcome.Error = kCalculationError;
-        }
-    }
+    const std::int32_t rounded = RealResult ? 0 : IntegerResult(outcome);
     if (outcome.Error == kNoError) {
         current_ = outcome.Value;
         position_ = -1;

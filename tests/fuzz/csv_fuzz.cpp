@@ -13,7 +13,6 @@
 
 #include "cli/csv_conversion.hpp"
 #include "runtime/extended.hpp"
-#include "runtime/links.hpp"
 
 namespace {
 
@@ -78,7 +77,6 @@ std::size_t ExpectedLines(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
     vib::EnsureExtendedPrecision();
-    vib::EnableDelivery();
     const vib::CsvSettings settings = SettingsFrom(data[0]);
     const std::size_t chunk = 1 + data[1] % 64;
     const std::size_t repeats = data[2] < 200 ? 0 : (data[2] - 199) * 100;  // up to 5600

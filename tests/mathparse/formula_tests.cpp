@@ -1,11 +1,14 @@
-// Values and errors of formulas, run through a MathParse element with two arguments.
+// Values and errors of formulas, run through a MathParse element with two arguments, and
+// through the plain call with the same two numbers, which must agree with the element.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
+#include "elements/mathparse/formula.hpp"
 #include "elements/mathparse/math_parse.hpp"
 #include "runtime/extended.hpp"
 
@@ -49,11 +52,26 @@ class FormulaTest : public ::testing::Test {
         element.SetAnglesInDegrees(degrees);
         TData data;
         FireEvent(MakeLink<&MathParse::Calculate>(element, 0), data);
+        // The plain call reads no link: it must not need delivery.
+        DisableDelivery();
+        const double arguments[] = {a.value, b.value};
+        plain = EvaluateFormula(formula, arguments, {element.RealResult, degrees});
+        EnableDelivery();
+    }
+    // The plain call gives what the element gives: value bits, or code and position.
+    void ExpectPlainCallAgrees() const {
+        EXPECT_EQ(plain.Error, element.ErrorCode());
+        EXPECT_EQ(plain.Position, element.Position());
+        if (element.ErrorCode() == -1 && element.RealResult) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(plain.Value),
+                      std::bit_cast<std::uint64_t>(element.CurrentValue()));
+        }
     }
 
     MathParse element;
     MpConstant a, b;
     MpFormulaCatcher result, error;
+    FormulaOutcome plain;
 };
 
 std::string Bits(double x) {
@@ -87,6 +105,7 @@ TEST_P(FormulaValue, Computes) {
     } else {
         EXPECT_NEAR(result.last.RealValue, c.expected, c.tolerance);
     }
+    ExpectPlainCallAgrees();
 }
 
 constexpr double kPi = 3.141592653589793;
@@ -255,6 +274,47 @@ TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
     EXPECT_EQ(Bits(values[2]), Bits(2.302585092994046));
 }
 
+// The plain call's arguments answer as a data source holding a real: the element here reads
+// the same numbers through links.
+struct PlainCase {
+    std::string formula;
+    double a, b;
+    bool integer = false;
+};
+
+void PrintTo(const PlainCase& c, std::ostream* os) {
+    *os << "\"" << c.formula.substr(0, 40) << "\" with " << c.a << ", " << c.b;
+}
+
+class PlainCall : public FormulaTest, public ::testing::WithParamInterface<PlainCase> {};
+
+TEST_P(PlainCall, AgreesWithTheElement) {
+    const PlainCase& c = GetParam();
+    a.value = c.a;
+    b.value = c.b;
+    element.RealResult = !c.integer;
+    Run(c.formula);
+    ExpectPlainCallAgrees();
+    if (element.ErrorCode() == -1) {
+        ASSERT_EQ(result.calls, 1);
+        EXPECT_EQ(plain.Value, c.integer ? result.last.IntValue : result.last.RealValue);
+    }
+}
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, PlainCall,
+    ::testing::Values(PlainCase{"%2 + %1 * %1", 3, 4}, PlainCase{"%1(7) + %2(8)", 3, 4},
+                      PlainCase{"%1[1] + 2", 3, 4}, PlainCase{"%2[1, 2]", 3, 4},
+                      PlainCase{"2 * %1", kInfinity, 1}, PlainCase{"%2 + %1", 1, -kInfinity},
+                      PlainCase{"%1 - %2", std::numeric_limits<double>::quiet_NaN(), 1},
+                      PlainCase{"%3", 1, 2}, PlainCase{"%0 + %1", 5, 0},
+                      PlainCase{"%1 / %2 / 3.141592654 / 2.0", 2, 0},
+                      PlainCase{"%1 /  %2 /  2.0 / 3.141592654 ", 2, 0},
+                      PlainCase{"%1", 2.5, 0, true}, PlainCase{"%1 * 3", 3.5, 0, true},
+                      PlainCase{"%1", 1e19, 0, true}, PlainCase{std::string(40000, '1'), 0, 0}));
+
 struct ErrorCase {
     std::string formula;
     int code;
@@ -277,6 +337,7 @@ TEST_P(FormulaError, FailsWithCodeAtPosition) {
     ASSERT_EQ(error.calls, 1);
     EXPECT_EQ(error.last.Kind, static_cast<std::uint8_t>(DataKind::Integer));
     EXPECT_EQ(error.last.IntValue, c.code);
+    ExpectPlainCallAgrees();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "runtime/extended.hpp"
-#include "runtime/links.hpp"
 #include "vibration/scaled_conversion.hpp"
 
 namespace {
@@ -27,7 +26,6 @@ vib::AmplitudeScale Scale(vib::Quantity q, const std::string& unit, const std::s
 
 int main() {
     vib::EnsureExtendedPrecision();
-    vib::EnableDelivery();
     vib::ScaledConverter converter;
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "elements/mathparse/math_parse.hpp"
 #include "runtime/links.hpp"
 #include "runtime/number_text.hpp"
 #include "vibration/scaled_conversion.hpp"
@@ -36,9 +37,9 @@ AmplitudeScale ScaleOf(Quantity q, const char* unit, const char* form) {
             *ParseAmplitudeForm(form)};
 }
 
+// Nothing here switches link delivery on: the conversions need none.
 class ScaledConversion : public testing::TestWithParam<Case> {
   protected:
-    void SetUp() override { EnableDelivery(); }
     ScaledConverter converter;
 };
 
@@ -85,23 +86,69 @@ INSTANTIATE_TEST_SUITE_P(
         // The window's own scales give the window's own text.
         Case{D, "-", "peak", "2", "50", "Hz", A, "-", "peak", "197392.088073335"}));
 
+// The window's own evaluator elements, wired to the entry values through links.
+struct WindowFormulas {
+    struct Entry : Element {
+        double value = 0.0;
+        void Value(TData& data, std::uint16_t) { MakeReal(data, value); }
+    };
+    struct Sink : Element {
+        void Take(TData&, std::uint16_t) {}
+    };
+    Entry amplitude, frequency;
+    Sink errors;
+    MathParse formulas[3][3];
+
+    WindowFormulas() {
+        for (Quantity given : AllQuantities) {
+            for (Quantity computed : AllQuantities) {
+                MathParse& f = formulas[static_cast<int>(given)][static_cast<int>(computed)];
+                ConfigureConversionFormula(f, given, computed);
+                f.Argument(1) = MakeLink<&Entry::Value>(amplitude, 0);
+                f.Argument(2) = MakeLink<&Entry::Value>(frequency, 0);
+                f.Error = MakeLink<&Sink::Take>(errors, 0);
+            }
+        }
+    }
+    std::string Shown(Quantity given, Quantity computed) {
+        MathParse& f = formulas[static_cast<int>(given)][static_cast<int>(computed)];
+        EnableDelivery();
+        TData record;
+        f.Calculate(record, 0);
+        DisableDelivery();
+        return Outcome(f.ErrorCode() < 0, f.CurrentValue(), f.ErrorCode(), f.Position());
+    }
+    // The result field's text, or the error code and position.
+    static std::string Outcome(bool ok, double value, int code, int position) {
+        if (ok) return RealToText(value);
+        return "error " + std::to_string(code) + " at " + std::to_string(position);
+    }
+};
+
 TEST(ScaledConversionDefaults, AreTheWindowsValuesBitForBit) {
-    EnableDelivery();
-    Converter window;
+    WindowFormulas window;
     ScaledConverter scaled;
+    Converter plain;
     for (Quantity given : AllQuantities) {
         for (const char* amplitude : {"2", "0.3", "-7.25e-3", "123456789", "1e-300"}) {
-            for (const char* frequency : {"1", "50", "0.001", "3e5"}) {
+            for (const char* frequency : {"1", "50", "0.001", "3e5", "0"}) {
                 const double a = *ReadEntryText(amplitude), f = *ReadEntryText(frequency);
-                const auto w = window.Convert(given, a, f);
+                window.amplitude.value = a;
+                window.frequency.value = f;
                 ConversionRequest r;
                 r.given = given;
                 const auto s = scaled.Convert(r, a, f);
-                for (int q = 0; q < 3; ++q) {
-                    ASSERT_EQ(w[q].Ok(), s[q].Ok());
-                    if (w[q].Ok()) {
-                        EXPECT_EQ(RealToText(s[q].value), w[q].Text());
-                    }
+                const auto p = plain.Convert(given, a, f);
+                for (Quantity q : AllQuantities) {
+                    const int i = static_cast<int>(q);
+                    const std::string expected = window.Shown(given, q);
+                    EXPECT_EQ(WindowFormulas::Outcome(s[i].Ok(), s[i].value,
+                                                      s[i].error == FieldError::Syntax ? 0 : 1,
+                                                      s[i].position),
+                              expected);
+                    EXPECT_EQ(WindowFormulas::Outcome(p[i].Ok(), p[i].value, p[i].errorCode,
+                                                      p[i].errorPosition),
+                              expected);
                 }
             }
         }
@@ -121,7 +168,6 @@ struct Refusal {
 class ScaledConversionRefusals : public testing::TestWithParam<Refusal> {};
 
 TEST_P(ScaledConversionRefusals, ReportNoNumber) {
-    EnableDelivery();
     const Refusal& c = GetParam();
     ConversionRequest r;
     r.given = c.given;
