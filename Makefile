@@ -3,6 +3,8 @@
 # make bench  the window exe's size by section, then the benchmarks (native, and win64 under wine)
 # make size   only the size report, failing above 256 KiB
 # make dist   build/dist/vibconv-win32.zip: both 32-bit programs, a readme, their SHA-256 sums
+# make soft-diff  the software extended type against the x87 unit, SOFT_DIFF_CASES (default
+#             10^8) cases of every operation
 # make fuzz   run every fuzz target for FUZZ_SECONDS (default 600) each, FUZZ_PARALLEL (2) at a
 #             time, keeping the corpora in build/fuzz/corpus
 # Each target first installs what is missing on a Debian 12 machine (tools/setup.sh, as root).
@@ -10,9 +12,11 @@
 JOBS ?= 2
 FUZZ_SECONDS ?= 600
 FUZZ_PARALLEL ?= 2
+SOFT_DIFF_CASES ?= 100000000
+SOFT_DIFF_SEED ?= 20261213
 PRESETS := native asan win64 win32
 
-.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench size dist fuzz clean distclean
+.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench size dist fuzz soft-diff clean distclean
 
 all: build
 
@@ -45,6 +49,11 @@ bench: size
 	@$(MAKE) --no-print-directory build-native build-win64
 	ctest --test-dir build/native -L bench --verbose
 	tools/with-wine ctest --test-dir build/win64 -L bench --verbose
+
+soft-diff: deps
+	cmake --preset soft >/dev/null
+	cmake --build build/soft -j$(JOBS) --target soft_extended_diff
+	build/soft/tests/runtime/soft_extended_diff --cases $(SOFT_DIFF_CASES) --seed $(SOFT_DIFF_SEED)
 
 fuzz: deps
 	tools/fuzz --corpus build/fuzz/corpus --parallel $(FUZZ_PARALLEL) $(FUZZ_SECONDS)

@@ -15,6 +15,18 @@ endif()
 
 option(VIBCONV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VIBCONV_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+# The numeric core's extended steps run on the x87 unit where there is one; this builds them on
+# the software model of the unit instead (always so on other processors), for testing it
+# against the hardware.
+option(VIBCONV_SOFT_REAL "Carry out the extended steps in software on x86 too" OFF)
+if(VIBCONV_SOFT_REAL)
+    add_compile_definitions(VIBCONV_SOFT_REAL)
+endif()
+if(VIBCONV_SOFT_REAL OR NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86_64|AMD64|amd64)$")
+    set(VIBCONV_REAL_IS_SOFT ON)
+else()
+    set(VIBCONV_REAL_IS_SOFT OFF)
+endif()
 
 set(VIBCONV_FLOAT_OPTIONS -ffp-contract=off)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "i[3-6]86")

@@ -74,7 +74,7 @@ std::int32_t AsInteger(const TData& d) {
         case DataKind::Real:
             // Low 32 bits of the wide result, as the two's complement pattern.
             return static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(RoundToInteger(static_cast<long double>(d.RealValue))));
+                static_cast<std::uint32_t>(RoundToInteger(d.RealValue)));
         default:
             return 0;
     }

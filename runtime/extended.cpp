@@ -1,5 +1,7 @@
 #include "runtime/extended.hpp"
 
+#if VIBCONV_HAS_X87
+
 namespace vib {
 
 std::uint16_t FpuControlWord() {
@@ -33,3 +35,5 @@ namespace {
 }  // namespace
 
 }  // namespace vib
+
+#endif

@@ -1,10 +1,18 @@
-// Control of the x87 unit that carries the long double (extended) steps of number conversions
-// and formula evaluation.
+// Control of the x87 unit that carries the extended steps (Real, runtime/real.hpp) of number
+// conversions and formula evaluation. Where there is no x87 unit there is nothing to control.
 #pragma once
 
 #include <cstdint>
 
+#if defined(__i386__) || defined(__x86_64__)
+#define VIBCONV_HAS_X87 1
+#else
+#define VIBCONV_HAS_X87 0
+#endif
+
 namespace vib {
+
+#if VIBCONV_HAS_X87
 
 // Fields of the x87 control word.
 inline constexpr std::uint16_t FpuPrecisionMask = 0x0300;  // 11: 64-bit significand
@@ -52,5 +60,20 @@ class ExtendedPrecisionScope {
   private:
     std::uint16_t saved_;
 };
+
+#else
+
+inline bool EnsureExtendedPrecision() {
+    return false;
+}
+
+class ExtendedPrecisionScope {
+  public:
+    ExtendedPrecisionScope() {}  // user-provided: a scope object is never "unused"
+    ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
+    ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+};
+
+#endif
 
 }  // namespace vib

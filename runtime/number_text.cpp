@@ -4,14 +4,15 @@
 #include <limits>
 
 #include "runtime/extended.hpp"
+#include "runtime/real.hpp"
 
 namespace vib {
 
 namespace {
 
-// The extended value nearest to 0.1 (1.0L / 10 rounded to a 64-bit significand).
-constexpr long double OneTenth = 0xC.CCCCCCCCCCCCCCDp-7L;
-static_assert(OneTenth == 1.0L / 10);
+// The extended value nearest to 0.1 (1 / 10 rounded to a 64-bit significand).
+constexpr Real OneTenth = 0xC.CCCCCCCCCCCCCCDp-7_real;
+static_assert(OneTenth == 1.0_real / 10);
 
 bool IsDigit(unsigned char c) {
     return c >= '0' && c <= '9';
@@ -22,16 +23,16 @@ bool IsBlank(unsigned char c) {
 
 // 10^n built by repeated multiplication in extended precision. Once the product has reached
 // zero or infinity it can no longer change, so a huge exponent ends after a few thousand steps.
-long double PowerOfTen(std::int32_t n) {
-    long double power = 1.0L;
+Real PowerOfTen(std::int32_t n) {
+    Real power = 1.0_real;
     if (n == 0) return power;
-    const long double base = n > 0 ? 10.0L : OneTenth;
+    const Real base = n > 0 ? 10.0_real : OneTenth;
     // Magnitude in unsigned arithmetic: the most negative exponent has no positive counterpart.
     std::uint32_t count =
         n > 0 ? static_cast<std::uint32_t>(n) : 0u - static_cast<std::uint32_t>(n);
     for (; count > 0; --count) {
         power *= base;
-        if (power == 0.0L || std::isinf(power)) break;
+        if (power == 0.0_real || IsInf(power)) break;
     }
     return power;
 }
@@ -40,13 +41,6 @@ long double PowerOfTen(std::int32_t n) {
 // times 10^-700 it rounds to zero whatever its digits. Such exponents skip the hundreds or
 // thousands of multiplications of PowerOfTen: texts are read again on every keystroke.
 constexpr std::int32_t OutOfDoubleRange = 700;
-
-// Rounds to the nearest integer, ties to even; the x87 unit is set to round to nearest.
-// rint, not nearbyint: the inexact flag it may raise is masked, and nearbyint saves and
-// restores the whole floating-point environment on every call, a quarter of a CSV run's time.
-long double RoundHalfEven(long double value) {
-    return std::rint(value);
-}
 
 }  // namespace
 
@@ -119,7 +113,7 @@ double TextToReal(std::string_view text) {
             in_fraction = true;
         } else if (IsDigit(c)) {
             if (!in_fraction) {
-                long double step = static_cast<long double>(value) * 10;
+                Real step = Real(value) * 10;
                 step = step + c;
                 step = step - 48;
                 value = static_cast<double>(step);
@@ -128,7 +122,7 @@ double TextToReal(std::string_view text) {
                 if (std::isinf(value)) break;
             } else {
                 scale = static_cast<double>(scale * OneTenth);
-                value = static_cast<double>(value + static_cast<long double>(c - '0') * scale);
+                value = static_cast<double>(value + Real(c - '0') * scale);
             }
         } else if (c == 'E' || c == 'e') {
             // Zero and infinity keep their value whatever the exponent; the plain product
@@ -158,30 +152,30 @@ std::string RealToText(double value) {
 
     EnsureExtendedPrecision();
     const bool negative = value < 0;
-    long double x = std::fabs(static_cast<long double>(value));
+    Real x = Abs(Real(value));
     int p = 15;  // digits before the decimal point
     bool scaled_up = false;
-    while (x < 5e12L) {
+    while (x < 5e12_real) {
         x = x * 10;
         --p;
         scaled_up = true;
     }
     if (!scaled_up) {
-        while (x >= 1e13L) {
+        while (x >= 1e13_real) {
             x = x / 10;
             ++p;
         }
     }
-    long double rounded;
+    Real rounded;
     for (;;) {
-        rounded = RoundHalfEven(x);
-        if (rounded >= 1e14L) break;
+        rounded = RoundToIntegral(x);
+        if (rounded >= 1e14_real) break;
         x = x * 10;
         --p;
     }
 
     // rounded < 10^15, so it holds exactly 15 digits.
-    auto n = static_cast<std::uint64_t>(rounded);
+    auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded));
     char digits[15];
     for (int k = 14; k >= 0; --k) {
         digits[k] = static_cast<char>('0' + n % 10);
@@ -210,18 +204,18 @@ std::string RealToText(double value) {
     return text;
 }
 
-bool FitsWide(long double value) {
-    constexpr long double Limit = 0x1p63L;
+bool FitsWide(Real value) {
+    constexpr Real Limit = 0x1p63_real;
     return value >= -Limit && value < Limit;
 }
 
-std::optional<std::int64_t> RoundToWide(long double value) {
-    const long double rounded = RoundHalfEven(value);
+std::optional<std::int64_t> RoundToWide(Real value) {
+    const Real rounded = RoundToIntegral(value);
     if (!FitsWide(rounded)) return std::nullopt;
     return static_cast<std::int64_t>(rounded);
 }
 
-std::int64_t RoundToInteger(long double value) {
+std::int64_t RoundToInteger(Real value) {
     // NaN and magnitudes that do not fit give INT64_MIN, the "integer indefinite" the x87 unit
     // itself stores for them.
     return RoundToWide(value).value_or(std::numeric_limits<std::int64_t>::min());

@@ -8,12 +8,11 @@
 #include "runtime/data.hpp"
 #include "runtime/extended.hpp"
 #include "runtime/number_text.hpp"
+#include "runtime/real.hpp"
 
 namespace vib {
 
 namespace {
-
-using extended::Real;
 
 // Grammar, loosest level first; each level is one member function below.
 //
@@ -83,7 +82,8 @@ constexpr double kPiConstant = 3.141592653589793;
 constexpr double kEConstant = 2.718281828459045;
 // Base of ln and of the inverse hyperbolic functions: the extended value nearest to the
 // decimal 2.718281828459045, not the exact e.
-constexpr Real kLnBase = 2.718281828459045L;
+constexpr Real kLnBase = 0xadf85458a2bb465dp-62_real;
+static_assert(NearestToDecimal(kLnBase, 2.718281828459045L));
 
 bool IsFinite(Real x) {
     return x - x == 0;
@@ -94,7 +94,7 @@ bool IsFinite(Real x) {
 Real TruncateReal(Real q) {
     if (!FitsWide(q)) return q;  // beyond the 64-bit range every extended value is integral
     const Real whole = static_cast<Real>(static_cast<std::int64_t>(q));
-    return whole == 0 && __builtin_signbit(q) ? -whole : whole;
+    return whole == 0 && SignBit(q) ? -whole : whole;
 }
 
 // ln as the system defines it: log2(x) / log2(2.718281828459045).
@@ -106,7 +106,7 @@ Real Ln(Real x) {
 // x + √(x² + 1) cancels: the root is known to about |x|·2^-63, so below -2^15 less than half
 // of the sum's 64 bits are right, below -2^31 none, and from -2^32 on the sum is 0 (ln 0).
 // Above, the formula holds as written, its results right to ten digits or more.
-constexpr Real kArcshMirrorBelow = -0x1p15L;
+constexpr Real kArcshMirrorBelow = -0x1p15_real;
 
 // The recursion is the one thing in a calculation whose stack grows with the formula: every
 // nested bracket, argument or index costs one pass through the grammar levels below. Work
@@ -304,7 +304,7 @@ double Evaluator::Operate(char op, double left, double right) {
     }
     // Both truncate toward zero. Only -2^63 div -1 leaves the 64-bit range: its quotient
     // 2^63 is exact as a real, and every remainder of a division by -1 is 0.
-    if (*b == -1) return op == 'd' ? -static_cast<Real>(*a) : 0.0;
+    if (*b == -1) return op == 'd' ? static_cast<double>(-static_cast<Real>(*a)) : 0.0;
     return Checked(static_cast<Real>(op == 'd' ? *a / *b : *a % *b));
 }
 
@@ -343,10 +343,10 @@ double Evaluator::Raise(double b, double y) {
         Real base = b;
         std::uint32_t bits = static_cast<std::uint32_t>(n);
         if (n < 0) {
-            base = 1.0L / base;
+            base = 1.0_real / base;
             bits = 0u - bits;
         }
-        Real result = 1.0L;
+        Real result = 1.0_real;
         while (bits != 0) {
             if (bits & 1u) result *= base;
             bits >>= 1;
@@ -677,22 +677,22 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
             }
             if (f == Function::Ctg) {
                 if (s == 0) return false;
-                result = 1.0L / (s / c);
+                result = 1.0_real / (s / c);
             }
             return true;
         }
         case Function::Arccos:
         case Function::Arcsin: {
             if (x > 1 || x < -1) return false;
-            const Real root = extended::Sqrt(1.0L - x * x);
+            const Real root = extended::Sqrt(1.0_real - x * x);
             result = (f == Function::Arccos ? Atan2(root, x) : Atan2(x, root)) / k;
             return true;
         }
         case Function::Arctg:
-            result = Atan2(x, 1.0L) / k;
+            result = Atan2(x, 1.0_real) / k;
             return true;
         case Function::Arcctg:
-            result = Atan2(1.0L, x) / k;
+            result = Atan2(1.0_real, x) / k;
             return true;
         case Function::Atan:
             result = Atan2(x, y) / k;
@@ -700,7 +700,7 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
         case Function::Ch:
         case Function::Sh: {
             const Real e = static_cast<double>(ExpE(x));
-            result = (f == Function::Ch ? e + 1.0L / e : e - 1.0L / e) / 2;
+            result = (f == Function::Ch ? e + 1.0_real / e : e - 1.0_real / e) / 2;
             return true;
         }
         case Function::Th:
@@ -710,7 +710,7 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
             // E beyond the double range: both quotients have reached their limit 1 long
             // before (from |x| > 23 on they round to 1), so that is the answer, not an error.
             if (!IsFinite(e)) {
-                result = 1.0L;
+                result = 1.0_real;
             } else {
                 result = f == Function::Th ? (e - 1) / (e + 1) : (e + 1) / (e - 1);
             }
@@ -742,7 +742,7 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
             return true;
         case Function::Lg:
             if (x <= 0) return false;
-            result = Log2(x) / Log2(10.0L);
+            result = Log2(x) / Log2(10.0_real);
             return true;
         case Function::Ln:
             if (x <= 0) return false;
@@ -762,7 +762,7 @@ bool Evaluator::Compute(Function f, Real x, Real y, Real& result) {
             result = x < 0 ? -x : x;
             return true;
         case Function::Sign:
-            result = x < 0 ? -1.0L : x > 0 ? 1.0L : x;
+            result = x < 0 ? -1.0_real : x > 0 ? 1.0_real : x;
             return true;
         case Function::Round:
         case Function::Frac:

@@ -241,6 +241,7 @@ INSTANTIATE_TEST_SUITE_P(ArcshOfNegatives, FormulaValue,
                                            ValueCase{"arcsh(-1e9)", -21.416413017506358},
                                            ValueCase{"arcsh(-5e9)", -23.025850929940457}));
 
+#if VIBCONV_HAS_X87
 // Foreign code may leave the x87 unit at 53 bits with its exceptions unmasked: the results
 // must keep their extended-precision bits and overflows must stay calculation errors.
 TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
@@ -273,6 +274,7 @@ TEST_F(FormulaTest, FpuStateOfTheCallerDoesNotLeakIn) {
     EXPECT_EQ(codes[2], -1);
     EXPECT_EQ(Bits(values[2]), Bits(2.302585092994046));
 }
+#endif
 
 // The plain call's arguments answer as a data source holding a real: the element here reads
 // the same numbers through links.

@@ -9,6 +9,7 @@
 
 #include "runtime/extended.hpp"
 #include "runtime/number_text.hpp"
+#include "runtime/real.hpp"
 
 namespace vib {
 namespace {
@@ -28,6 +29,7 @@ double FromBits(std::uint64_t bits) {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr std::int64_t Indefinite = std::numeric_limits<std::int64_t>::min();
 
+#if VIBCONV_HAS_X87
 // The control word the test program found once static initialisation was over, before any
 // test could touch the unit.
 std::uint16_t control_word_at_start = 0;
@@ -39,6 +41,7 @@ class RecordControlWord : public ::testing::Environment {
 
 [[maybe_unused]] ::testing::Environment* const record_control_word =
     ::testing::AddGlobalTestEnvironment(new RecordControlWord);
+#endif
 
 // --- IntegerToText, TextToInteger, HexTextToInteger ---------------------------------------
 
@@ -302,8 +305,10 @@ TEST(RealToTextRange, TextReadsBackToTheSameFifteenDigits) {
 
 // --- RoundToInteger -----------------------------------------------------------------------
 
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
 struct Rounding {
-    long double value;
+    Real value;
     std::int64_t rounded;
 };
 
@@ -316,29 +321,28 @@ TEST_P(RoundToIntegerTest, RoundsHalfToEven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RoundToIntegerTest,
-    ::testing::Values(Rounding{2.5L, 2}, Rounding{3.5L, 4}, Rounding{-2.5L, -2}, Rounding{-0.5L, 0},
-                      Rounding{2.4999L, 2}, Rounding{0.5L, 0}, Rounding{1.5L, 2},
-                      Rounding{-1.5L, -2}, Rounding{2.5000001L, 3}, Rounding{-7.7L, -8},
+    ::testing::Values(Rounding{2.5, 2}, Rounding{3.5, 4}, Rounding{-2.5, -2}, Rounding{-0.5, 0},
+                      Rounding{2.4999, 2}, Rounding{0.5, 0}, Rounding{1.5, 2}, Rounding{-1.5, -2},
+                      Rounding{2.5000001, 3}, Rounding{-7.7, -8},
                       // Ties beyond the double's precision are decided on the extended value.
-                      Rounding{0x1p62L + 0.5L, 4611686018427387904},
-                      Rounding{0x1p62L + 1.5L, 4611686018427387906},
-                      Rounding{0x1p63L - 1, std::numeric_limits<std::int64_t>::max()},
-                      Rounding{-0x1p63L, std::numeric_limits<std::int64_t>::min()}));
+                      Rounding{0x1p62_real + 0.5_real, 4611686018427387904},
+                      Rounding{0x1p62_real + 1.5_real, 4611686018427387906},
+                      Rounding{0x1p63_real - 1, std::numeric_limits<std::int64_t>::max()},
+                      Rounding{-0x1p63_real, std::numeric_limits<std::int64_t>::min()}));
 
 // What does not fit in 64 bits gives the x87 "integer indefinite", INT64_MIN.
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, RoundToIntegerTest,
-    ::testing::Values(Rounding{0x1p63L, Indefinite}, Rounding{0x1p63L - 0.5L, Indefinite},
-                      Rounding{-0x1p63L - 1, Indefinite}, Rounding{1e300L, Indefinite},
-                      Rounding{-1e300L, Indefinite},
-                      Rounding{std::numeric_limits<long double>::infinity(), Indefinite},
-                      Rounding{-std::numeric_limits<long double>::infinity(), Indefinite},
-                      Rounding{std::numeric_limits<long double>::quiet_NaN(), Indefinite}));
+    ::testing::Values(Rounding{0x1p63_real, Indefinite},
+                      Rounding{0x1p63_real - 0.5_real, Indefinite},
+                      Rounding{-0x1p63_real - 1, Indefinite}, Rounding{1e300, Indefinite},
+                      Rounding{-1e300, Indefinite}, Rounding{RealInfinity(), Indefinite},
+                      Rounding{-RealInfinity(), Indefinite}, Rounding{NaN, Indefinite}));
 
 // RoundToWide tells an INT64_MIN that is the answer from one that is not; FitsWide says
 // whether truncation toward zero has a 64-bit integer.
 struct WideCase {
-    long double value;
+    Real value;
     bool fits;
     std::optional<std::int64_t> rounded;
 };
@@ -356,14 +360,13 @@ constexpr std::int64_t kWideMax = std::numeric_limits<std::int64_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, WideRange,
-    ::testing::Values(WideCase{-0x1p63L, true, kWideMin},
-                      WideCase{-0x1p63L + 0.5L, true, kWideMin},  // a tie, to the even end
-                      WideCase{-0x1p63L - 1, false, std::nullopt},
-                      WideCase{0x1p63L - 1, true, kWideMax},
-                      WideCase{0x1p63L - 0.5L, true, std::nullopt},  // rounds up to 2^63
-                      WideCase{0x1p63L, false, std::nullopt}, WideCase{-0.0L, true, 0},
-                      WideCase{std::numeric_limits<long double>::quiet_NaN(), false,
-                               std::nullopt}));
+    ::testing::Values(WideCase{-0x1p63_real, true, kWideMin},
+                      WideCase{-0x1p63_real + 0.5_real, true, kWideMin},  // a tie, to the even end
+                      WideCase{-0x1p63_real - 1, false, std::nullopt},
+                      WideCase{0x1p63_real - 1, true, kWideMax},
+                      WideCase{0x1p63_real - 0.5_real, true, std::nullopt},  // rounds up to 2^63
+                      WideCase{0x1p63_real, false, std::nullopt}, WideCase{-0.0, true, 0},
+                      WideCase{NaN, false, std::nullopt}));
 
 // --- LowerCaseAscii -----------------------------------------------------------------------
 
@@ -412,6 +415,8 @@ TEST(RealEntryCheck, AcceptedValues) {
 }
 
 // --- Extended precision -------------------------------------------------------------------
+
+#if VIBCONV_HAS_X87
 
 // 1 + 2^-60 survives only with a 64-bit significand.
 bool ExtendedStepsKeepSixtyFourBits() {
@@ -491,6 +496,8 @@ TEST_F(PrecisionControl, ConversionsDoNotDependOnTheCallerSettingIt) {
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(Bits(*entry), 0x454463D72D766EAFu);
 }
+
+#endif
 
 }  // namespace
 }  // namespace vib
