@@ -8,27 +8,25 @@
 namespace vib {
 namespace {
 
-using Real = long double;
-
-constexpr Real kLn10Over20 = 0xebc8e2fc44411358p-67L;      // ln(10) / 20
-constexpr Real kTwentyLog10Of2 = 0xc0a8c1263ac3f57fp-61L;  // 20·lg(2)
+constexpr Real kLn10Over20 = 0xebc8e2fc44411358p-67_real;      // ln(10) / 20
+constexpr Real kTwentyLog10Of2 = 0xc0a8c1263ac3f57fp-61_real;  // 20·lg(2)
 
 // 1 / x0 of the quantity's level, an exact power of ten.
 Real ReferencesPerSi(Quantity q) {
     switch (q) {
         case Quantity::Displacement:
-            return 1e12L;
+            return 1e12_real;
         case Quantity::Velocity:
-            return 1e9L;
+            return 1e9_real;
         case Quantity::Acceleration:
-            return 1e6L;
+            return 1e6_real;
     }
-    return 1.0L;
+    return 1.0_real;
 }
 
 // d^n for n = 0, 1, 2: one rounding at most.
 Real Power(Real d, int n) {
-    return n == 0 ? 1.0L : n == 1 ? d : d * d;
+    return n == 0 ? 1.0_real : n == 1 ? d : d * d;
 }
 
 }  // namespace
@@ -103,7 +101,7 @@ std::array<FieldResult, 3> ScaledConverter::Convert(const ConversionRequest& inc
             continue;
         }
         const Real ratio = factor * static_cast<Real>(w.value) * ReferencesPerSi(q);
-        if (std::isnan(ratio) || std::isinf(ratio)) {
+        if (IsNaN(ratio) || IsInf(ratio)) {
             r.error = FieldError::OutOfRange;
         } else if (!(ratio > 0)) {
             r.error = FieldError::LevelOfNonPositive;

@@ -10,17 +10,36 @@ namespace {
 
 using Q = Quantity;
 
-// Exact definitions: 1 in = 0.0254 m, 1 mil = 0.001 in, g = 9.80665 m/s². The decimal
-// literals are rounded once, to the nearest extended value.
+// Exact definitions: 1 in = 0.0254 m, 1 mil = 0.001 in, g = 9.80665 m/s². Each factor is the
+// extended value nearest to its decimal, written out in hexadecimal (see runtime/real.hpp).
+constexpr Real kMilli = 0x83126e978d4fdf3bp-73_real;
+constexpr Real kMicro = 0x8637bd05af6c69b6p-83_real;
+constexpr Real kNano = 0x89705f4136b4a597p-93_real;
+constexpr Real kPico = 0x8cbccc096f5088ccp-103_real;
+constexpr Real kInch = 0xd013a92a30553261p-69_real;
+constexpr Real kMil = 0xd51215ac39af4e37p-79_real;
+constexpr Real kStandardGravity = 0x9ce809d495182a99p-60_real;
+static_assert(NearestToDecimal(kMilli, 1e-3L) && NearestToDecimal(kMicro, 1e-6L) &&
+              NearestToDecimal(kNano, 1e-9L) && NearestToDecimal(kPico, 1e-12L) &&
+              NearestToDecimal(kInch, 0.0254L) && NearestToDecimal(kMil, 0.0000254L) &&
+              NearestToDecimal(kStandardGravity, 9.80665L));
+
 constexpr AmplitudeUnit Units[] = {
-    {Q::Displacement, "m", 1.0L},         {Q::Displacement, "mm", 1e-3L},
-    {Q::Displacement, "µm", 1e-6L},       {Q::Displacement, "in", 0.0254L},
-    {Q::Displacement, "mil", 0.0000254L}, {Q::Displacement, "dB", 1e-12L, true},  // re 1 pm
-    {Q::Velocity, "m/s", 1.0L},           {Q::Velocity, "mm/s", 1e-3L},
-    {Q::Velocity, "in/s", 0.0254L},       {Q::Velocity, "dB", 1e-9L, true},  // re 1 nm/s
-    {Q::Acceleration, "m/s²", 1.0L},      {Q::Acceleration, "mm/s²", 1e-3L},
-    {Q::Acceleration, "g", 9.80665L},     {Q::Acceleration, "in/s²", 0.0254L},
-    {Q::Acceleration, "dB", 1e-6L, true},  // re 1 µm/s²
+    {Q::Displacement, "m", 1.0_real},
+    {Q::Displacement, "mm", kMilli},
+    {Q::Displacement, "µm", kMicro},
+    {Q::Displacement, "in", kInch},
+    {Q::Displacement, "mil", kMil},
+    {Q::Displacement, "dB", kPico, true},  // re 1 pm
+    {Q::Velocity, "m/s", 1.0_real},
+    {Q::Velocity, "mm/s", kMilli},
+    {Q::Velocity, "in/s", kInch},
+    {Q::Velocity, "dB", kNano, true},  // re 1 nm/s
+    {Q::Acceleration, "m/s²", 1.0_real},
+    {Q::Acceleration, "mm/s²", kMilli},
+    {Q::Acceleration, "g", kStandardGravity},
+    {Q::Acceleration, "in/s²", kInch},
+    {Q::Acceleration, "dB", kMicro, true},  // re 1 µm/s²
 };
 
 const AmplitudeUnit& Unit(Q q, std::string_view symbol) {
@@ -31,9 +50,9 @@ const AmplitudeUnit& Unit(Q q, std::string_view symbol) {
 }
 
 constexpr FrequencyUnit FrequencyUnits[] = {
-    {"Hz", 1.0L},
-    {"rpm", 60.0L},
-    {"rad/s", 2.0L * extended::kPi},
+    {"Hz", 1.0_real},
+    {"rpm", 60.0_real},
+    {"rad/s", 2.0_real * extended::kPi},
 };
 
 struct Spelling {
@@ -216,18 +235,18 @@ std::string ScaleLabel(const AmplitudeScale& scale) {
     return UnitLabel(*scale.unit) + " " + std::string(FormName(scale.form));
 }
 
-long double PeakPerForm(AmplitudeForm form) {
+Real PeakPerForm(AmplitudeForm form) {
     switch (form) {
         case AmplitudeForm::Peak:
-            return 1.0L;
+            return 1.0_real;
         case AmplitudeForm::PeakToPeak:
-            return 0.5L;
+            return 0.5_real;
         case AmplitudeForm::Rms:
             return extended::kSqrt2;
         case AmplitudeForm::Average:
             return extended::kHalfPi;
     }
-    return 1.0L;
+    return 1.0_real;
 }
 
 }  // namespace vib

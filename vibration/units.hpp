@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/real.hpp"
 #include "vibration/formulas.hpp"
 
 namespace vib {
@@ -17,14 +18,14 @@ struct AmplitudeUnit {
     Quantity quantity;
     std::string_view symbol;  // as printed, UTF-8
     // Size of one unit in the SI unit of the quantity; for a level, its reference value.
-    long double siFactor;
+    Real siFactor;
     bool level = false;  // decibels: 20·lg(x / siFactor)
 };
 
 struct FrequencyUnit {
     std::string_view symbol;
     // How many of this unit make one hertz.
-    long double perHertz;
+    Real perHertz;
 };
 
 // How an amplitude is written: its unit and form.
@@ -62,6 +63,6 @@ std::string UnitLabel(const AmplitudeUnit& unit);
 std::string ScaleLabel(const AmplitudeScale& scale);
 
 // Peak amplitude per unit amplitude of the form: 1, 1/2, √2, π/2 (true π).
-long double PeakPerForm(AmplitudeForm form);
+Real PeakPerForm(AmplitudeForm form);
 
 }  // namespace vib
