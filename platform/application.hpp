@@ -77,9 +77,9 @@ std::uint32_t RegisterMessageName(std::string_view name);
 void* LoadProgramIcon(std::string_view name);
 
 // Message boxes. An installed answerer replaces the system box on both backends (tests,
-// headless runs); without one the win32 backend shows the system's box (MessageBoxW, the
-// texts converted from Windows-1251) and the headless one answers OK at once, unless its
-// model observer shows the box (platform/headless/model.hpp).
+// headless runs); without one the win32 backend shows MessageBoxW (the texts turned from
+// Windows-1251 to UTF-16) and the headless one answers OK at once, unless its model observer
+// shows the box (platform/headless/model.hpp).
 struct MessageBoxRequest {
     Control* Owner = nullptr;
     std::string Text;     // Windows-1251
