@@ -18,6 +18,8 @@ FUZZ_PARALLEL ?= 2
 SOFT_DIFF_CASES ?= 100000000
 SOFT_DIFF_SEED ?= 20261213
 PRESETS := native asan win64 win32
+# A preset's build folder, as CMakePresets.json gives it.
+preset_dir = $(shell tools/preset-dir $(1))
 
 .PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench size dist web fuzz soft-diff clean distclean
 
@@ -39,14 +41,14 @@ test: deps
 run: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j$(JOBS) --target vibconv
-	tools/with-wine --visible tools/wine-run build/win32/vibconv.exe
+	tools/with-wine --visible tools/wine-run $(call preset_dir,win32)/vibconv.exe
 
 # The size of build/win32/vibconv.exe by section and by contributor, from its link map; fails
 # above 256 KiB.
 size: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j$(JOBS) --target vibconv
-	tools/size-report build/win32/vibconv.exe --limit 262144
+	tools/size-report $(call preset_dir,win32)/vibconv.exe --limit 262144
 
 bench: size
 	@$(MAKE) --no-print-directory build-native build-win64
@@ -59,21 +61,21 @@ bench: size
 web: deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j$(JOBS) --target page
-	@echo "$(CURDIR)/build/web/vibconv.html"
+	@echo "$(abspath $(call preset_dir,web))/vibconv.html"
 
 soft-diff: deps
 	cmake --preset soft >/dev/null
 	cmake --build --preset soft -j$(JOBS) --target soft_extended_diff
-	build/soft/tests/runtime/soft_extended_diff --cases $(SOFT_DIFF_CASES) --seed $(SOFT_DIFF_SEED)
+	$(call preset_dir,soft)/tests/runtime/soft_extended_diff --cases $(SOFT_DIFF_CASES) --seed $(SOFT_DIFF_SEED)
 
 fuzz: deps
-	tools/fuzz --corpus build/fuzz/corpus --parallel $(FUZZ_PARALLEL) $(FUZZ_SECONDS)
+	tools/fuzz --corpus $(call preset_dir,fuzz)/corpus --parallel $(FUZZ_PARALLEL) $(FUZZ_SECONDS)
 
 dist: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j$(JOBS) --target vibconv vibcalc
 	@$(MAKE) --no-print-directory web
-	tools/make-dist build/win32 build/dist build/web/vibconv.html
+	tools/make-dist $(call preset_dir,win32) build/dist $(call preset_dir,web)/vibconv.html
 
 clean:
 	rm -rf build
