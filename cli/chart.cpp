@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/console.hpp"
+#include "cli/csv_row.hpp"
+#include "cli/line_reader.hpp"
 #include "elements/mathparse/extended_math.hpp"
 #include "runtime/cp1251.hpp"
 #include "runtime/extended.hpp"
@@ -12,7 +15,10 @@
 namespace vib {
 namespace {
 
-constexpr long double kLog10Of2 = 0x9a209a84fbcff799p-65L;
+constexpr Real kLog10Of2 = 0x9a209a84fbcff799p-65_real;
+// The extended value nearest to 1e-5.
+constexpr Real kTenMicro = 0xa7c5ac471b478423p-80_real;
+static_assert(NearestToDecimal(kTenMicro, 1e-5L));
 constexpr int kMaxDecades = 30;
 
 // lg x with the evaluator's own logarithm, so that every build draws the same picture.
@@ -126,7 +132,82 @@ std::string Text(const char* cls, double x, double y, std::string_view text,
            "\"" + std::string(extra) + ">" + Escaped(text) + "</text>\n";
 }
 
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
 }  // namespace
+
+bool ReadChartPoint(std::string_view text, char delimiter, const PointFormat& format,
+                    const ConversionRequest& scales, ChartPoint& point, std::string& why) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(delimiter, start);
+        fields.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos || fields.size() == 4) {
+            if (end != std::string_view::npos) fields.back() = std::string(text.substr(start));
+            break;
+        }
+        start = end + 1;
+    }
+    if (fields.size() < 3) {
+        why = "expected given,amplitude,frequency[,label]";
+        return false;
+    }
+    RequestOrError built = BuildRequest(fields[0], format.fields);
+    if (!built.request) built = BuildRequest(TerminalToUtf8(fields[0]), format.fields);
+    if (!built.request) {
+        why = built.error;
+        return false;
+    }
+    const std::optional<double> amplitude = ReadCsvNumber(fields[1], format.decimalComma);
+    const std::optional<double> frequency = ReadCsvNumber(fields[2], format.decimalComma);
+    if (!amplitude || !frequency) {
+        why = std::string(!amplitude ? "amplitude " + Quoted(fields[1])
+                                     : "frequency " + Quoted(fields[2])) +
+              " is not a number";
+        return false;
+    }
+    ConversionRequest request = *built.request;
+    request.frequencyUnit = scales.frequencyUnit;
+    request.shown = scales.shown;
+    // One converter for all the points: each holds the nine formulas ready.
+    static ScaledConverter converter;
+    const FieldResult v = converter.Convert(request, *amplitude, *frequency)[1];
+    if (!v.Ok()) {
+        why = "velocity: " + FieldErrorText(v);
+        return false;
+    }
+    point.frequency = *frequency;
+    point.velocity = v.value;
+    point.label = fields.size() > 3 ? fields[3] : std::string(text);
+    return true;
+}
+
+bool ReadChartPoints(std::FILE* file, const PointFormat& format, const ConversionRequest& scales,
+                     std::vector<ChartPoint>& points, std::string& why) {
+    why.clear();
+    std::string failure;
+    std::size_t lineNumber = 0;
+    std::optional<char> delimiter = format.delimiter;
+    ReadLines(file, [&](std::string_view line, bool tooLong) {
+        ++lineNumber;
+        if (!why.empty() || (line.empty() && !tooLong)) return;
+        if (tooLong) {
+            failure = "line too long";
+        } else if (points.size() >= kMaxChartPoints) {
+            failure = "more than " + std::to_string(kMaxChartPoints) + " points";
+        } else {
+            if (!delimiter) delimiter = line.find(';') != line.npos ? ';' : ',';
+            ChartPoint point;
+            if (ReadChartPoint(line, *delimiter, format, scales, point, failure)) {
+                points.push_back(point);
+            }
+        }
+        if (!failure.empty()) why = "line " + std::to_string(lineNumber) + ": " + failure;
+    });
+    return why.empty();
+}
 
 std::string ChartSvg(const ChartSettings& settings, std::string& why) {
     EnsureExtendedPrecision();
@@ -149,13 +230,13 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
 
     // Default ranges are physical (1 Hz .. 10 kHz, 10 µm/s .. 1 m/s peak), given in the chart's
     // units.
-    double f0 =
-        settings.fromFrequency.value_or(static_cast<double>(scales.frequencyUnit->perHertz * 1.0L));
+    double f0 = settings.fromFrequency.value_or(
+        static_cast<double>(scales.frequencyUnit->perHertz * 1.0_real));
     double f1 = settings.toFrequency.value_or(
-        static_cast<double>(scales.frequencyUnit->perHertz * 10000.0L));
-    const long double perMps = PeakPerForm(velocityScale.form) * velocityScale.unit->siFactor;
-    double v0 = settings.fromVelocity.value_or(static_cast<double>(1e-5L / perMps));
-    double v1 = settings.toVelocity.value_or(static_cast<double>(1.0L / perMps));
+        static_cast<double>(scales.frequencyUnit->perHertz * 10000.0_real));
+    const Real perMps = PeakPerForm(velocityScale.form) * velocityScale.unit->siFactor;
+    double v0 = settings.fromVelocity.value_or(static_cast<double>(kTenMicro / perMps));
+    double v1 = settings.toVelocity.value_or(static_cast<double>(1.0_real / perMps));
     for (double x : {f0, f1, v0, v1}) {
         if (!(x > 0) || !std::isfinite(x)) {
             why = "chart ranges must be above 0";

@@ -3,10 +3,12 @@
 // displacement rise a decade per decade, lines of constant acceleration fall a decade per decade.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/field_options.hpp"
 #include "vibration/scaled_conversion.hpp"
 
 namespace vib {
@@ -30,6 +32,27 @@ struct ChartSettings {
     std::vector<ChartPoint> points;
     std::vector<ChartLimit> limits;
 };
+
+// How points are written: "GIVEN,AMPLITUDE,FREQUENCY[,LABEL]", or with a spreadsheet's
+// delimiter and decimal comma.
+struct PointFormat {
+    FieldOptions fields;            // --unit and --form of the points, the chart's frequency unit
+    std::optional<char> delimiter;  // nullopt: ";" when a file's first line has one, else ","
+    bool decimalComma = false;
+};
+
+// One point in the chart's scales (`scales`), the label being the text itself when it names
+// none. False with `why` when the text is not a point.
+bool ReadChartPoint(std::string_view text, char delimiter, const PointFormat& format,
+                    const ConversionRequest& scales, ChartPoint& point, std::string& why);
+
+// Every line of a points file that is not blank; false with `why` ("line 3: ...") on the first
+// line that is not a point.
+bool ReadChartPoints(std::FILE* file, const PointFormat& format, const ConversionRequest& scales,
+                     std::vector<ChartPoint>& points, std::string& why);
+
+// Most points a chart takes.
+inline constexpr std::size_t kMaxChartPoints = 10000;
 
 // Empty string and `why` set when the ranges make no chart.
 std::string ChartSvg(const ChartSettings& settings, std::string& why);

@@ -40,7 +40,7 @@ void CsvConverter::Fail(std::string_view echo, std::string_view why, std::string
 bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string& out) {
     if (tooLong) {
         out.append(2, delimiter_);
-        Fail({}, "line too long (over " + std::to_string(kMaxCsvLine) + " bytes)", out);
+        Fail({}, "line too long (over " + std::to_string(kMaxLine) + " bytes)", out);
         return false;
     }
     if (Blank(line)) return true;

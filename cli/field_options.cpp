@@ -1,7 +1,5 @@
 #include "cli/field_options.hpp"
 
-#include "runtime/number_text.hpp"
-
 namespace vib {
 namespace {
 
@@ -13,15 +11,7 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string UnitsOf(Quantity q) {
-    switch (q) {
-        case Quantity::Displacement:
-            return "m, mm, µm (um), in, mil or dB";
-        case Quantity::Velocity:
-            return "m/s, mm/s, in/s (ips) or dB";
-        case Quantity::Acceleration:
-            return "m/s² (m/s2), mm/s², g, in/s² or dB";
-    }
-    return {};
+    return UnitList(q);
 }
 
 std::string WrongUnit(std::string_view option, std::string_view text, Quantity wanted) {
@@ -157,14 +147,9 @@ std::string CheckOptions(const FieldOptions& options) {
     rest.unit.clear();
     const RequestOrError r = BuildRequest("displacement", rest);
     if (!r.request) return r.error;
-    if (!options.unit.empty()) {
-        const std::string lowered = LowerCaseAscii(options.unit);
-        if (!QuantityOfUnit(options.unit) && lowered != "db" && lowered != "дб" &&
-            lowered != "дБ") {
-            return "--unit " + Quoted(options.unit) +
-                   " is not a unit: use one of m, mm, µm (um), in, mil, m/s, mm/s, in/s (ips), "
-                   "m/s² (m/s2), mm/s², g, in/s² or dB";
-        }
+    if (!options.unit.empty() && !QuantityOfUnit(options.unit) && !IsLevelUnit(options.unit)) {
+        return "--unit " + Quoted(options.unit) + " is not a unit: use one of " +
+               UnitList(std::nullopt);
     }
     return {};
 }

@@ -10,8 +10,11 @@
 namespace vib {
 namespace {
 
-constexpr long double kLn10 = 0x935d8dddaaa8ac17p-62L;
-constexpr long double kLog10Of2 = 0x9a209a84fbcff799p-65L;
+constexpr Real kLn10 = 0x935d8dddaaa8ac17p-62_real;
+constexpr Real kLog10Of2 = 0x9a209a84fbcff799p-65_real;
+// The extended value nearest to 1e-9.
+constexpr Real kSlack = 0x89705f4136b4a597p-93_real;
+static_assert(NearestToDecimal(kSlack, 1e-9L));
 
 }  // namespace
 
@@ -29,10 +32,9 @@ std::optional<std::int64_t> SweepPoints(const Sweep& sweep, std::string& why) {
         return std::nullopt;
     }
     EnsureExtendedPrecision();
-    const long double decades =
-        kLog10Of2 * extended::Log2(static_cast<long double>(sweep.to) / sweep.from);
+    const Real decades = kLog10Of2 * extended::Log2(static_cast<Real>(sweep.to) / sweep.from);
     // A hair of slack, so that an end a whole number of steps away is not lost to rounding.
-    const long double steps = decades * sweep.perDecade + 1e-9L;
+    const Real steps = decades * sweep.perDecade + kSlack;
     if (steps >= kMaxSweepPoints) {
         why = "the sweep has more than " + std::to_string(kMaxSweepPoints) + " points";
         return std::nullopt;
@@ -42,7 +44,7 @@ std::optional<std::int64_t> SweepPoints(const Sweep& sweep, std::string& why) {
 
 double SweepFrequency(const Sweep& sweep, std::int64_t i) {
     EnsureExtendedPrecision();
-    const long double exponent = static_cast<long double>(i) / sweep.perDecade;
+    const Real exponent = static_cast<Real>(i) / sweep.perDecade;
     const double exact = static_cast<double>(sweep.from * extended::ExpE(exponent * kLn10));
     return ReadEntryText(RealToText(exact)).value_or(exact);
 }

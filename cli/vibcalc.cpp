@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "cli/chart.hpp"
@@ -17,12 +18,14 @@
 #include "cli/csv_conversion.hpp"
 #include "cli/csv_row.hpp"
 #include "cli/field_options.hpp"
+#include "cli/line_reader.hpp"
 #include "cli/table.hpp"
 #include "elements/mathparse/formula.hpp"
 #include "elements/mathparse/math_parse.hpp"
 #include "runtime/cp1251.hpp"
 #include "runtime/extended.hpp"
 #include "runtime/number_text.hpp"
+#include "runtime/real.hpp"
 
 namespace vib {
 namespace {
@@ -146,67 +149,114 @@ bool ReadSpreadsheetOptions(const SpreadsheetOptions& o, bool allowAuto,
     return true;
 }
 
-int ConvertOne(const std::vector<std::string>& values, const FieldOptions& options) {
-    const RequestOrError built = BuildRequest(values[0], options);
-    if (!built.request) {
-        Error(built.error);
-        return Usage;
-    }
-    const ConversionRequest& request = *built.request;
-    const std::optional<double> amplitude = ReadEntryText(values[1]);
-    if (!amplitude) {
-        Error("amplitude " + Quoted(values[1]) + " is not a number");
-        return Usage;
-    }
-    const std::optional<double> frequency = ReadEntryText(values[2]);
-    if (!frequency) {
-        Error("frequency " + Quoted(values[2]) + " is not a number");
-        return Usage;
-    }
-    ScaledConverter converter;
-    const auto results = converter.Convert(request, *amplitude, *frequency);
-    const bool stateForms = options.Any();
-    int exit = Success;
-    for (Quantity q : AllQuantities) {
-        const FieldResult& r = results[static_cast<int>(q)];
-        if (r.Ok()) {
-            WriteText(stdout, std::string(QuantityName(q)) + ": " + RealToText(r.value) + " " +
-                                  ScaleText(request.shown[static_cast<int>(q)], stateForms) + "\n");
-        }
-    }
-    for (Quantity q : AllQuantities) {
-        const FieldResult& r = results[static_cast<int>(q)];
-        if (!r.Ok()) {
-            Error(std::string(QuantityName(q)) + ": " + FieldErrorText(r));
-            ShowWindowMessage(r);
-            exit = CalculationFailed;
-        }
-    }
-    return exit;
-}
+// convert GIVEN AMPLITUDE FREQUENCY, or lines of them with --csv.
+struct ConvertCommand {
+    FieldOptions fields;
+    SpreadsheetOptions sheet;
+    std::vector<std::string> values;
+    bool csv = false;
+    CLI::App* command = nullptr;
 
-int ConvertCsv(const CsvSettings& settings) {
-    CsvConverter converter(settings);
-    LineSplitter splitter;
-    bool anyFailed = false;
-    std::string out;
-    auto convert = [&](std::string_view line, bool tooLong) {
-        anyFailed |= !converter.ConvertLine(line, tooLong, out);
-        if (out.size() >= (1 << 16)) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
-    };
-    // Raw bytes in fixed chunks: NUL bytes and overlong lines cost no more memory than others.
-    static char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) {
-        splitter.Feed(std::string_view(chunk, n), convert);
+    void Add(CLI::App& app) {
+        command = app.add_subcommand(
+            "convert",
+            "convert one amplitude (GIVEN AMPLITUDE FREQUENCY), or CSV lines with --csv");
+        command
+            ->add_option("GIVEN AMPLITUDE FREQUENCY", values,
+                         "GIVEN: displacement, velocity, acceleration (d, v, a; Russian too) or "
+                         "a unit such as mm/s")
+            ->type_name("");
+        command->add_flag("--csv", csv,
+                          "read lines given,amplitude,frequency from standard input; each line "
+                          "gets one output line, blank lines none");
+        AddFieldOptions(*command, fields);
+        AddSpreadsheetOptions(*command, sheet, true);
     }
-    splitter.Finish(convert);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return anyFailed ? CalculationFailed : Success;
-}
+
+    int Run() {
+        for (std::string& v : values) v = Unmark(v);
+        UnmarkAll(fields);
+        if (const std::string why = CheckOptions(fields); !why.empty()) {
+            Error(why);
+            return Usage;
+        }
+        if (csv) {
+            CsvSettings settings;
+            settings.fields = fields;
+            settings.decimalComma = sheet.decimalComma;
+            if (!ReadSpreadsheetOptions(sheet, true, settings.delimiter)) return Usage;
+            if (!values.empty()) {
+                Error("convert --csv reads its lines from standard input, not from arguments");
+                return Usage;
+            }
+            return ConvertStream(settings);
+        }
+        if (!sheet.delimiter.empty() || sheet.decimalComma) {
+            Error("--delimiter and --decimal-comma are for --csv");
+            return Usage;
+        }
+        if (values.size() != 3) {
+            Error("usage: vibcalc convert GIVEN AMPLITUDE FREQUENCY, or vibcalc convert --csv");
+            return Usage;
+        }
+        return ConvertOne();
+    }
+
+    int ConvertOne() const {
+        const RequestOrError built = BuildRequest(values[0], fields);
+        if (!built.request) {
+            Error(built.error);
+            return Usage;
+        }
+        const ConversionRequest& request = *built.request;
+        const std::optional<double> amplitude = ReadEntryText(values[1]);
+        if (!amplitude) {
+            Error("amplitude " + Quoted(values[1]) + " is not a number");
+            return Usage;
+        }
+        const std::optional<double> frequency = ReadEntryText(values[2]);
+        if (!frequency) {
+            Error("frequency " + Quoted(values[2]) + " is not a number");
+            return Usage;
+        }
+        ScaledConverter converter;
+        const auto results = converter.Convert(request, *amplitude, *frequency);
+        const bool stateForms = fields.Any();
+        int exit = Success;
+        for (Quantity q : AllQuantities) {
+            const FieldResult& r = results[static_cast<int>(q)];
+            if (r.Ok()) {
+                WriteText(stdout, std::string(QuantityName(q)) + ": " + RealToText(r.value) + " " +
+                                      ScaleText(request.shown[static_cast<int>(q)], stateForms) +
+                                      "\n");
+            }
+        }
+        for (Quantity q : AllQuantities) {
+            const FieldResult& r = results[static_cast<int>(q)];
+            if (!r.Ok()) {
+                Error(std::string(QuantityName(q)) + ": " + FieldErrorText(r));
+                ShowWindowMessage(r);
+                exit = CalculationFailed;
+            }
+        }
+        return exit;
+    }
+
+    static int ConvertStream(const CsvSettings& settings) {
+        CsvConverter converter(settings);
+        bool anyFailed = false;
+        std::string out;
+        ReadLines(stdin, [&](std::string_view line, bool tooLong) {
+            anyFailed |= !converter.ConvertLine(line, tooLong, out);
+            if (out.size() >= (1 << 16)) {
+                std::fwrite(out.data(), 1, out.size(), stdout);
+                out.clear();
+            }
+        });
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return anyFailed ? CalculationFailed : Success;
+    }
+};
 
 std::vector<double> ReadFrequencyList(const std::string& list, bool decimalComma,
                                       std::string& why) {
@@ -230,248 +280,51 @@ std::vector<double> ReadFrequencyList(const std::string& list, bool decimalComma
     return frequencies;
 }
 
-// "GIVEN,AMPLITUDE,FREQUENCY[,LABEL]" (or with the spreadsheet's delimiter) as a chart point.
-bool ReadChartPoint(std::string_view text, char delimiter, bool decimalComma,
-                    const FieldOptions& options, const ConversionRequest& scales,
-                    ScaledConverter& converter, ChartPoint& point, std::string& why) {
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(delimiter, start);
-        fields.emplace_back(text.substr(start, end - start));
-        if (end == std::string_view::npos || fields.size() == 4) {
-            if (end != std::string_view::npos) fields.back() = std::string(text.substr(start));
-            break;
-        }
-        start = end + 1;
-    }
-    if (fields.size() < 3) {
-        why = "expected given,amplitude,frequency[,label]";
-        return false;
-    }
-    RequestOrError built = BuildRequest(fields[0], options);
-    if (!built.request) built = BuildRequest(TerminalToUtf8(fields[0]), options);
-    if (!built.request) {
-        why = built.error;
-        return false;
-    }
-    const std::optional<double> amplitude = ReadCsvNumber(fields[1], decimalComma);
-    const std::optional<double> frequency = ReadCsvNumber(fields[2], decimalComma);
-    if (!amplitude || !frequency) {
-        why = std::string(!amplitude ? "amplitude " + Quoted(fields[1])
-                                     : "frequency " + Quoted(fields[2])) +
-              " is not a number";
-        return false;
-    }
-    ConversionRequest request = *built.request;
-    request.frequencyUnit = scales.frequencyUnit;
-    request.shown = scales.shown;
-    const FieldResult v = converter.Convert(request, *amplitude, *frequency)[1];
-    if (!v.Ok()) {
-        why = "velocity: " + FieldErrorText(v);
-        return false;
-    }
-    point.frequency = *frequency;
-    point.velocity = v.value;
-    point.label = fields.size() > 3 ? fields[3] : std::string(text);
-    return true;
-}
-
-int Eval(bool degrees, bool integer, const std::vector<std::string>& rest) {
-    if (rest.empty()) {
-        Error("eval needs a formula");
-        return Usage;
-    }
-    // The formula is read in the window program's code page, so positions count its bytes.
-    const std::string formula = Utf8ToCp1251(rest[0]);
-    // Arguments are read as convert reads its numbers: "1,5" is refused, not taken for 15.
-    std::vector<double> arguments;
-    for (std::size_t i = 1; i < rest.size(); ++i) {
-        const std::optional<double> value = ReadEntryText(rest[i]);
-        if (!value) {
-            Error("argument %" + std::to_string(i) + " " + Quoted(rest[i]) + " is not a number");
-            return Usage;
-        }
-        arguments.push_back(*value);
-    }
-    const FormulaOutcome outcome = EvaluateFormula(formula, arguments, {!integer, degrees});
-    if (!outcome.Ok()) {
-        FieldResult r;
-        r.error = outcome.Error == kSyntaxError ? FieldError::Syntax : FieldError::Calculation;
-        r.position = outcome.Position;
-        Error(FieldErrorText(r));
-        ShowWindowMessage(r);
-        return outcome.Error == kSyntaxError ? Usage : CalculationFailed;
-    }
-    WriteText(stdout, (integer ? IntegerToText(static_cast<std::int32_t>(outcome.Value))
-                               : RealToText(outcome.Value)) +
-                          "\n");
-    return Success;
-}
-
-int Run(std::vector<std::string> args) {
-    CLI::App app(std::string(Description), "vibcalc");
-    app.footer(std::string(Footer));
-    app.require_subcommand(0, 1);
-    bool version = false;
-    app.add_flag("--version", version, "print the version");
-
-    // convert
-    FieldOptions convertFields;
-    SpreadsheetOptions convertSheet;
-    std::vector<std::string> convertValues;
-    bool csv = false;
-    CLI::App* convert = app.add_subcommand(
-        "convert", "convert one amplitude (GIVEN AMPLITUDE FREQUENCY), or CSV lines with --csv");
-    convert
-        ->add_option("GIVEN AMPLITUDE FREQUENCY", convertValues,
-                     "GIVEN: displacement, velocity, acceleration (d, v, a; Russian too) or a "
-                     "unit such as mm/s")
-        ->type_name("");
-    convert->add_flag("--csv", csv,
-                      "read lines given,amplitude,frequency from standard input; each line gets "
-                      "one output line, blank lines none");
-    AddFieldOptions(*convert, convertFields);
-    AddSpreadsheetOptions(*convert, convertSheet, true);
-
-    // table
-    FieldOptions tableFields;
-    SpreadsheetOptions tableSheet;
-    std::vector<std::string> tableValues;
+// table GIVEN AMPLITUDE over a sweep or a list of frequencies.
+struct TableCommand {
+    FieldOptions fields;
+    SpreadsheetOptions sheet;
+    std::vector<std::string> values;
     std::string from, to, frequencyList;
     int perDecade = 10;
-    CLI::App* table = app.add_subcommand(
-        "table", "CSV of the three quantities over frequencies (GIVEN AMPLITUDE)");
-    table->add_option("GIVEN AMPLITUDE", tableValues, "the given quantity (or unit) and amplitude")
-        ->type_name("");
-    table->add_option("--from", from, "lowest frequency of a log sweep");
-    table->add_option("--to", to, "highest frequency of a log sweep");
-    table->add_option("--per-decade", perDecade, "points per decade of the sweep (default 10)");
-    table->add_option("--frequencies", frequencyList, "a list instead of a sweep: 10,25,50");
-    AddFieldOptions(*table, tableFields);
-    AddSpreadsheetOptions(*table, tableSheet, false);
+    CLI::App* command = nullptr;
 
-    // chart
-    FieldOptions chartFields;
-    SpreadsheetOptions chartSheet;
-    std::vector<std::string> pointTexts, limitTexts;
-    std::string pointsFile, output, chartFrom, chartTo, velocityFrom, velocityTo;
-    CLI::App* chart = app.add_subcommand("chart", "the vibration nomograph as SVG");
-    chart->add_option("--point", pointTexts, "mark GIVEN,AMPLITUDE,FREQUENCY[,LABEL]");
-    chart->add_option("--points", pointsFile, "CSV file of points, one per line, as --point");
-    chart->add_option("--limit", limitTexts, "horizontal line VELOCITY[:LABEL]");
-    chart->add_option("--from", chartFrom, "lowest frequency shown");
-    chart->add_option("--to", chartTo, "highest frequency shown");
-    chart->add_option("--velocity-from", velocityFrom, "lowest velocity shown");
-    chart->add_option("--velocity-to", velocityTo, "highest velocity shown");
-    chart->add_option("-o,--output", output, "SVG file to write (default: standard output)");
-    AddFieldOptions(*chart, chartFields);
-    AddSpreadsheetOptions(*chart, chartSheet, true);
-
-    // eval: options first, then the formula and its arguments, taken as they are.
-    bool degrees = false, integer = false;
-    CLI::App* eval =
-        app.add_subcommand("eval", "evaluate FORMULA [ARG...]; %1, %2, ... are the ARGs");
-    eval->add_flag("--degrees", degrees, "angles in degrees");
-    eval->add_flag("--integer", integer, "round the result to an integer");
-    // Whatever follows the options is the formula and its arguments, even when it looks like an
-    // option ("-pi", "-3").
-    eval->prefix_command();
-    eval->allow_extras();
-
-    if (args.empty()) {
-        WriteText(stderr, app.help());
-        return Usage;
-    }
-    // Only the commands that take numbers need the marks.
-    if (args[0] == "convert" || args[0] == "table" || args[0] == "chart") {
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            if (a.size() > 1 && a[0] == '-' && a[1] != '-' &&
-                !std::isalpha(static_cast<unsigned char>(a[1])) &&
-                !std::isdigit(static_cast<unsigned char>(a[1]))) {
-                args[i].insert(args[i].begin(), kValueMark);
-            }
-        }
-    }
-    // eval's "--" ends its options; what follows is the formula and its arguments, untouched.
-    std::vector<std::string> evalTail;
-    if (args[0] == "eval") {
-        for (std::size_t i = 1; i < args.size() && args[i].starts_with("--"); ++i) {
-            if (args[i] != "--") continue;
-            evalTail.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-            args.resize(i);
-            break;
-        }
-    }
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        WriteText(stdout, app.help());
-        return Success;
-    } catch (const CLI::CallForAllHelp&) {
-        WriteText(stdout, app.help("", CLI::AppFormatMode::All));
-        return Success;
-    } catch (const CLI::ParseError& e) {
-        Error(std::string(e.what()) + "; see vibcalc --help");
-        return Usage;
-    }
-    if (version) {
-        WriteText(stdout, std::string(Version) + "\n");
-        return Success;
+    void Add(CLI::App& app) {
+        command = app.add_subcommand(
+            "table", "CSV of the three quantities over frequencies (GIVEN AMPLITUDE)");
+        command->add_option("GIVEN AMPLITUDE", values, "the given quantity (or unit) and amplitude")
+            ->type_name("");
+        command->add_option("--from", from, "lowest frequency of a log sweep");
+        command->add_option("--to", to, "highest frequency of a log sweep");
+        command->add_option("--per-decade", perDecade,
+                            "points per decade of the sweep (default 10)");
+        command->add_option("--frequencies", frequencyList, "a list instead of a sweep: 10,25,50");
+        AddFieldOptions(*command, fields);
+        AddSpreadsheetOptions(*command, sheet, false);
     }
 
-    if (convert->parsed()) {
-        for (std::string& v : convertValues) v = Unmark(v);
-        UnmarkAll(convertFields);
-        if (const std::string why = CheckOptions(convertFields); !why.empty()) {
-            Error(why);
-            return Usage;
-        }
-        if (csv) {
-            CsvSettings settings;
-            settings.fields = convertFields;
-            settings.decimalComma = convertSheet.decimalComma;
-            if (!ReadSpreadsheetOptions(convertSheet, true, settings.delimiter)) return Usage;
-            if (!convertValues.empty()) {
-                Error("convert --csv reads its lines from standard input, not from arguments");
-                return Usage;
-            }
-            return ConvertCsv(settings);
-        }
-        if (!convertSheet.delimiter.empty() || convertSheet.decimalComma) {
-            Error("--delimiter and --decimal-comma are for --csv");
-            return Usage;
-        }
-        if (convertValues.size() != 3) {
-            Error("usage: vibcalc convert GIVEN AMPLITUDE FREQUENCY, or vibcalc convert --csv");
-            return Usage;
-        }
-        return ConvertOne(convertValues, convertFields);
-    }
-
-    if (table->parsed()) {
-        for (std::string& v : tableValues) v = Unmark(v);
-        UnmarkAll(tableFields);
-        if (const std::string why = CheckOptions(tableFields); !why.empty()) {
+    int Run() {
+        for (std::string& v : values) v = Unmark(v);
+        UnmarkAll(fields);
+        if (const std::string why = CheckOptions(fields); !why.empty()) {
             Error(why);
             return Usage;
         }
         std::optional<char> delimiter;
-        if (!ReadSpreadsheetOptions(tableSheet, false, delimiter)) return Usage;
-        const TableFormat format{*delimiter, tableSheet.decimalComma};
-        if (tableValues.size() != 2) {
+        if (!ReadSpreadsheetOptions(sheet, false, delimiter)) return Usage;
+        const TableFormat format{*delimiter, sheet.decimalComma};
+        if (values.size() != 2) {
             Error("usage: vibcalc table GIVEN AMPLITUDE (--from F --to F | --frequencies LIST)");
             return Usage;
         }
-        const RequestOrError built = BuildRequest(tableValues[0], tableFields);
+        const RequestOrError built = BuildRequest(values[0], fields);
         if (!built.request) {
             Error(built.error);
             return Usage;
         }
-        const std::optional<double> amplitude = ReadCsvNumber(tableValues[1], format.decimalComma);
+        const std::optional<double> amplitude = ReadCsvNumber(values[1], format.decimalComma);
         if (!amplitude) {
-            Error("amplitude " + Quoted(tableValues[1]) + " is not a number");
+            Error("amplitude " + Quoted(values[1]) + " is not a number");
             return Usage;
         }
         std::string why;
@@ -519,42 +372,63 @@ int Run(std::vector<std::string> args) {
         WriteText(stdout, out);
         return anyFailed ? CalculationFailed : Success;
     }
+};
 
-    if (chart->parsed()) {
-        UnmarkAll(chartFields);
-        if (const std::string why = CheckOptions(chartFields); !why.empty()) {
+// chart: the nomograph with points and limit lines, as SVG.
+struct ChartCommand {
+    FieldOptions fields;
+    SpreadsheetOptions sheet;
+    std::vector<std::string> pointTexts, limitTexts;
+    std::string pointsFile, output, from, to, velocityFrom, velocityTo;
+    CLI::App* command = nullptr;
+
+    void Add(CLI::App& app) {
+        command = app.add_subcommand("chart", "the vibration nomograph as SVG");
+        command->add_option("--point", pointTexts, "mark GIVEN,AMPLITUDE,FREQUENCY[,LABEL]");
+        command->add_option("--points", pointsFile, "CSV file of points, one per line, as --point");
+        command->add_option("--limit", limitTexts, "horizontal line VELOCITY[:LABEL]");
+        command->add_option("--from", from, "lowest frequency shown");
+        command->add_option("--to", to, "highest frequency shown");
+        command->add_option("--velocity-from", velocityFrom, "lowest velocity shown");
+        command->add_option("--velocity-to", velocityTo, "highest velocity shown");
+        command->add_option("-o,--output", output, "SVG file to write (default: standard output)");
+        AddFieldOptions(*command, fields);
+        AddSpreadsheetOptions(*command, sheet, true);
+    }
+
+    int Run() {
+        UnmarkAll(fields);
+        if (const std::string why = CheckOptions(fields); !why.empty()) {
             Error(why);
             return Usage;
         }
-        std::optional<char> delimiter;
-        if (!ReadSpreadsheetOptions(chartSheet, true, delimiter)) return Usage;
+        PointFormat points{fields, {}, sheet.decimalComma};
+        if (!ReadSpreadsheetOptions(sheet, true, points.delimiter)) return Usage;
         // --unit and --form describe the points; the axes follow -d, -v, -a and --show-form.
-        FieldOptions scaleFields = chartFields;
+        FieldOptions scaleFields = fields;
         scaleFields.unit.clear();
         scaleFields.form.clear();
         ChartSettings settings;
         settings.scales = *BuildRequest("velocity", scaleFields).request;
         for (auto [text, slot, name] :
-             {std::tuple{&chartFrom, &settings.fromFrequency, "--from"},
-              std::tuple{&chartTo, &settings.toFrequency, "--to"},
+             {std::tuple{&from, &settings.fromFrequency, "--from"},
+              std::tuple{&to, &settings.toFrequency, "--to"},
               std::tuple{&velocityFrom, &settings.fromVelocity, "--velocity-from"},
               std::tuple{&velocityTo, &settings.toVelocity, "--velocity-to"}}) {
             if (text->empty()) continue;
-            const std::optional<double> v = ReadCsvNumber(Unmark(*text), chartSheet.decimalComma);
+            const std::optional<double> v = ReadCsvNumber(Unmark(*text), sheet.decimalComma);
             if (!v) {
                 Error(std::string(name) + " " + Quoted(Unmark(*text)) + " is not a number");
                 return Usage;
             }
             *slot = *v;
         }
-        ScaledConverter converter;
-        const char pointDelimiter = delimiter.value_or(',');
         for (const std::string& marked : pointTexts) {
             const std::string text = Unmark(marked);
             ChartPoint point;
             std::string why;
-            if (!ReadChartPoint(text, pointDelimiter, chartSheet.decimalComma, chartFields,
-                                settings.scales, converter, point, why)) {
+            if (!ReadChartPoint(text, points.delimiter.value_or(','), points, settings.scales,
+                                point, why)) {
                 Error("--point " + Quoted(text) + ": " + why);
                 return Usage;
             }
@@ -568,38 +442,9 @@ int Run(std::vector<std::string> args) {
                 Error("--points " + Quoted(name) + ": cannot open the file");
                 return Usage;
             }
-            LineSplitter splitter;
-            std::string failure;
-            std::size_t lineNumber = 0;
-            std::optional<char> fileDelimiter = delimiter;
-            auto read = [&](std::string_view line, bool tooLong) {
-                ++lineNumber;
-                if (!failure.empty() || (line.empty() && !tooLong)) return;
-                if (tooLong) {
-                    failure = "line too long";
-                } else if (settings.points.size() >= 10000) {
-                    failure = "more than 10000 points";
-                } else {
-                    if (!fileDelimiter) fileDelimiter = line.find(';') != line.npos ? ';' : ',';
-                    ChartPoint point;
-                    if (ReadChartPoint(line, *fileDelimiter, chartSheet.decimalComma, chartFields,
-                                       settings.scales, converter, point, failure)) {
-                        settings.points.push_back(point);
-                    }
-                }
-                if (!failure.empty()) {
-                    failure = "--points " + Quoted(name) + " line " + std::to_string(lineNumber) +
-                              ": " + failure;
-                }
-            };
-            static char chunk[1 << 16];
-            std::size_t n;
-            while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-                splitter.Feed(std::string_view(chunk, n), read);
-            }
-            splitter.Finish(read);
-            if (!failure.empty()) {
-                Error(failure);
+            std::string why;
+            if (!ReadChartPoints(file.get(), points, settings.scales, settings.points, why)) {
+                Error("--points " + Quoted(name) + " " + why);
                 return Usage;
             }
         }
@@ -607,7 +452,7 @@ int Run(std::vector<std::string> args) {
             const std::string text = Unmark(marked);
             const std::size_t colon = text.find(':');
             const std::string value = text.substr(0, colon);
-            const std::optional<double> v = ReadCsvNumber(value, chartSheet.decimalComma);
+            const std::optional<double> v = ReadCsvNumber(value, sheet.decimalComma);
             if (!v) {
                 Error("--limit " + Quoted(text) + ": " + Quoted(value) + " is not a number");
                 return Usage;
@@ -621,6 +466,10 @@ int Run(std::vector<std::string> args) {
             Error(why);
             return Usage;
         }
+        return WriteSvg(svg);
+    }
+
+    int WriteSvg(const std::string& svg) const {
         // The SVG is a file in UTF-8, whatever the console's code page.
         if (output.empty() || output == "-") {
             std::fwrite(svg.data(), 1, svg.size(), stdout);
@@ -634,17 +483,134 @@ int Run(std::vector<std::string> args) {
         }
         return Success;
     }
+};
 
-    if (eval->parsed()) {
-        std::vector<std::string> rest = eval->remaining();
+// eval FORMULA [ARG...]: options first; "--" ends them, for a formula that starts with one.
+struct EvalCommand {
+    bool degrees = false, integer = false;
+    std::vector<std::string> tail;  // what followed "--"
+    CLI::App* command = nullptr;
+
+    void Add(CLI::App& app) {
+        command = app.add_subcommand("eval", "evaluate FORMULA [ARG...]; %1, %2, ... are the ARGs");
+        command->add_flag("--degrees", degrees, "angles in degrees");
+        command->add_flag("--integer", integer, "round the result to an integer");
+        // Whatever follows the options is the formula and its arguments, even when it looks
+        // like an option ("-pi", "-3").
+        command->prefix_command();
+        command->allow_extras();
+    }
+
+    // Takes what follows "--" out of the arguments before they are parsed.
+    void TakeTail(std::vector<std::string>& args) {
+        for (std::size_t i = 1; i < args.size() && args[i].starts_with("--"); ++i) {
+            if (args[i] != "--") continue;
+            tail.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            args.resize(i);
+            break;
+        }
+    }
+
+    int Run() const {
+        std::vector<std::string> rest = command->remaining();
         if (!rest.empty() && rest[0].starts_with("--")) {
             Error("unknown option " + rest[0]);
             return Usage;
         }
-        rest.insert(rest.end(), evalTail.begin(), evalTail.end());
-        return Eval(degrees, integer, rest);
+        rest.insert(rest.end(), tail.begin(), tail.end());
+        return Evaluate(rest);
     }
 
+    int Evaluate(const std::vector<std::string>& rest) const {
+        if (rest.empty()) {
+            Error("eval needs a formula");
+            return Usage;
+        }
+        // The formula is read in the window program's code page, so positions count its bytes.
+        const std::string formula = Utf8ToCp1251(rest[0]);
+        // Arguments are read as convert reads its numbers: "1,5" is refused, not taken for 15.
+        std::vector<double> arguments;
+        for (std::size_t i = 1; i < rest.size(); ++i) {
+            const std::optional<double> value = ReadEntryText(rest[i]);
+            if (!value) {
+                Error("argument %" + std::to_string(i) + " " + Quoted(rest[i]) +
+                      " is not a number");
+                return Usage;
+            }
+            arguments.push_back(*value);
+        }
+        const FormulaOutcome outcome = EvaluateFormula(formula, arguments, {!integer, degrees});
+        if (!outcome.Ok()) {
+            FieldResult r;
+            r.error = outcome.Error == kSyntaxError ? FieldError::Syntax : FieldError::Calculation;
+            r.position = outcome.Position;
+            Error(FieldErrorText(r));
+            ShowWindowMessage(r);
+            return outcome.Error == kSyntaxError ? Usage : CalculationFailed;
+        }
+        WriteText(stdout, (integer ? IntegerToText(static_cast<std::int32_t>(outcome.Value))
+                                   : RealToText(outcome.Value)) +
+                              "\n");
+        return Success;
+    }
+};
+
+// Texts of convert, table and chart that start like a short option but cannot be one of ours
+// are marked as values.
+void MarkNumbers(std::vector<std::string>& args) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() > 1 && a[0] == '-' && a[1] != '-' &&
+            !std::isalpha(static_cast<unsigned char>(a[1])) &&
+            !std::isdigit(static_cast<unsigned char>(a[1]))) {
+            args[i].insert(args[i].begin(), kValueMark);
+        }
+    }
+}
+
+int Run(std::vector<std::string> args) {
+    CLI::App app(std::string(Description), "vibcalc");
+    app.footer(std::string(Footer));
+    app.require_subcommand(0, 1);
+    bool version = false;
+    app.add_flag("--version", version, "print the version");
+    ConvertCommand convert;
+    TableCommand table;
+    ChartCommand chart;
+    EvalCommand eval;
+    convert.Add(app);
+    table.Add(app);
+    chart.Add(app);
+    eval.Add(app);
+
+    if (args.empty()) {
+        WriteText(stderr, app.help());
+        return Usage;
+    }
+    if (args[0] == "convert" || args[0] == "table" || args[0] == "chart") MarkNumbers(args);
+    if (args[0] == "eval") eval.TakeTail(args);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        WriteText(stdout, app.help());
+        return Success;
+    } catch (const CLI::CallForAllHelp&) {
+        WriteText(stdout, app.help("", CLI::AppFormatMode::All));
+        return Success;
+    } catch (const CLI::ParseError& e) {
+        Error(std::string(e.what()) + "; see vibcalc --help");
+        return Usage;
+    }
+    if (version) {
+        // The second line tells which arithmetic the digits come from.
+        WriteText(stdout, std::string(Version) + "\narithmetic: " + kRealArithmetic + "\n");
+        return Success;
+    }
+    if (convert.command->parsed()) return convert.Run();
+    if (table.command->parsed()) return table.Run();
+    if (chart.command->parsed()) return chart.Run();
+    if (eval.command->parsed()) return eval.Run();
     WriteText(stderr, app.help());
     return Usage;
 }

@@ -8,27 +8,12 @@
 namespace vib {
 namespace {
 
-using Real = long double;
-
-constexpr Real kLn10Over20 = 0xebc8e2fc44411358p-67L;      // ln(10) / 20
-constexpr Real kTwentyLog10Of2 = 0xc0a8c1263ac3f57fp-61L;  // 20·lg(2)
-
-// 1 / x0 of the quantity's level, an exact power of ten.
-Real ReferencesPerSi(Quantity q) {
-    switch (q) {
-        case Quantity::Displacement:
-            return 1e12L;
-        case Quantity::Velocity:
-            return 1e9L;
-        case Quantity::Acceleration:
-            return 1e6L;
-    }
-    return 1.0L;
-}
+constexpr Real kLn10Over20 = 0xebc8e2fc44411358p-67_real;      // ln(10) / 20
+constexpr Real kTwentyLog10Of2 = 0xc0a8c1263ac3f57fp-61_real;  // 20·lg(2)
 
 // d^n for n = 0, 1, 2: one rounding at most.
 Real Power(Real d, int n) {
-    return n == 0 ? 1.0L : n == 1 ? d : d * d;
+    return n == 0 ? 1.0_real : n == 1 ? d : d * d;
 }
 
 }  // namespace
@@ -71,7 +56,7 @@ std::array<FieldResult, 3> ScaledConverter::Convert(const ConversionRequest& inc
     Real given = PeakPerForm(request.givenScale.form);
     double fed = amplitude;
     if (givenUnit.level) {
-        given *= extended::ExpE(amplitude * kLn10Over20) / ReferencesPerSi(request.given);
+        given *= extended::ExpE(amplitude * kLn10Over20) / givenUnit.referencesPerSi;
         fed = 1.0;
     } else {
         given *= givenUnit.siFactor;
@@ -102,8 +87,8 @@ std::array<FieldResult, 3> ScaledConverter::Convert(const ConversionRequest& inc
             if (!std::isfinite(r.value)) r.error = FieldError::OutOfRange;
             continue;
         }
-        const Real ratio = factor * static_cast<Real>(w.value) * ReferencesPerSi(q);
-        if (std::isnan(ratio) || std::isinf(ratio)) {
+        const Real ratio = factor * static_cast<Real>(w.value) * shown.unit->referencesPerSi;
+        if (IsNaN(ratio) || IsInf(ratio)) {
             r.error = FieldError::OutOfRange;
         } else if (!(ratio > 0)) {
             r.error = FieldError::LevelOfNonPositive;

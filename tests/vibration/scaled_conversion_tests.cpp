@@ -223,7 +223,13 @@ INSTANTIATE_TEST_SUITE_P(Field, UnitSpellings,
                                          Spelling{"mm/s", D, nullptr}, Spelling{"g", V, nullptr},
                                          Spelling{"mm", A, nullptr},
                                          Spelling{"furlong", D, nullptr}, Spelling{"", V, nullptr},
-                                         Spelling{"m/s ", V, nullptr}));
+                                         Spelling{"m/s ", V, nullptr},
+                                         // Cyrillic in either case, Ё-row capitals included.
+                                         Spelling{"МКМ", D, "µm"}, Spelling{"Мм/С", V, "mm/s"},
+                                         Spelling{"ДБ", V, "dB"}, Spelling{"дб", D, "dB"},
+                                         Spelling{"ДЮЙМ/С2", A, "in/s²"},
+                                         Spelling{"М/С²", A, "m/s²"},
+                                         Spelling{"МКМ/С", V, nullptr}));
 
 TEST(FrequencyAndFormSpellings, AreReadOrRefused) {
     EXPECT_EQ(ParseFrequencyUnit("HZ")->symbol, "Hz");
@@ -236,6 +242,16 @@ TEST(FrequencyAndFormSpellings, AreReadOrRefused) {
     EXPECT_EQ(ParseAmplitudeForm("avg"), AmplitudeForm::Average);
     EXPECT_EQ(ParseAmplitudeForm("0-pk"), AmplitudeForm::Peak);
     EXPECT_EQ(ParseAmplitudeForm("crest"), std::nullopt);
+    EXPECT_EQ(ParseFrequencyUnit("ГЦ")->symbol, "Hz");
+    EXPECT_EQ(ParseFrequencyUnit("Об/Мин")->symbol, "rpm");
+    EXPECT_EQ(ParseAmplitudeForm("скз"), AmplitudeForm::Rms);
+    EXPECT_EQ(ParseAmplitudeForm("СКЗ"), AmplitudeForm::Rms);
+    EXPECT_EQ(ParseAmplitudeForm("РАЗМАХ"), AmplitudeForm::PeakToPeak);
+    EXPECT_EQ(ParseQuantityName("Скорость"), Quantity::Velocity);
+    EXPECT_EQ(ParseQuantityName("ВИБРОУСК"), Quantity::Acceleration);
+    EXPECT_EQ(ParseQuantityName("ВИБРО"), std::nullopt);  // ambiguous
+    // Only capitals change; other letters and bytes stay as they are.
+    EXPECT_EQ(FoldCase("ЁЖЯ Aя\xD0"), "ёжя aя\xD0");
 }
 
 }  // namespace
