@@ -5,7 +5,7 @@
 # driver and saves the window (or, with --full, the whole virtual screen) as a PNG.
 # --lang picks the session's locale (tools/with-wine, VIBCONV_WINE_LANG): ru_RU.UTF-8 (the
 # default, ANSI code page 1251) or C.UTF-8 (code page 1252); the window must read the same.
-# --dpi gives the session's screen N pixels per inch (VIBCONV_WINE_DPI; default 96) and a
+# --dpi gives the session's screen N pixels per inch (VIBCONV_WINE_DPI; default wine's 96) and a
 # virtual screen that holds the window at that scale (1920x1080 from 168 on).
 set -euo pipefail
 
@@ -35,7 +35,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 if [ -z "${VIBCONV_WINE_SESSION:-}" ] ||
-    [ "${VIBCONV_WINE_DPI:-96}" != "${VIBCONV_WINE_SESSION_DPI:-96}" ]; then
+    [ "${VIBCONV_WINE_DPI:-${VIBCONV_WINE_SESSION_DPI:-}}" != "${VIBCONV_WINE_SESSION_DPI:-}" ]; then
     exec "$tools/with-wine" "$(readlink -f "$0")" "$driver" "$app" "$out" ${full:+--full}
 fi
 
