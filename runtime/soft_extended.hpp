@@ -545,12 +545,15 @@ class SoftExtended {
         // residual leaves at most one unit, which the exact comparisons below take away.
         const double top = static_cast<double>(static_cast<std::int64_t>(n >> 65)) * 2;  // n / 2^64
         const double first = std::sqrt(top) * 0x1p30;  // a quarter of the root, up to 2^62
+        // 2^15 / s for the step below, divided while the residual is being made rather than
+        // after it.
+        const double inverse = 0x1p13 / first;
         U64 s = first < 0x1p62 ? static_cast<U64>(static_cast<std::int64_t>(first)) << 2 : ~U64{0};
         const U128 square = static_cast<U128>(s) * s;
         const bool below = square <= n;
         const U128 residual = below ? n - square : square - n;
-        const double step = static_cast<double>(static_cast<std::int64_t>(residual >> 16)) *
-                            0x1p15 / (static_cast<double>(static_cast<std::int64_t>(s >> 1)) * 2);
+        const double step =
+            static_cast<double>(static_cast<std::int64_t>(residual >> 16)) * inverse;
         const U64 correction = static_cast<U64>(static_cast<std::int64_t>(step));
         s = below ? s + correction : s - correction;
         U128 r;

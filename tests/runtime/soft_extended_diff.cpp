@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/extended.hpp"
 #include "runtime/soft_extended.hpp"
@@ -287,6 +287,17 @@ class Checker {
 
     Tally& Begin(const char* name) { return tallies_.emplace_back(Tally{name}); }
 
+    // The tallies so far, on stderr at once: a long run stopped early still tells what it did.
+    void Progress() const {
+        for (std::size_t i = shown_; i < tallies_.size(); ++i) {
+            const Tally& t = tallies_[i];
+            std::fprintf(stderr, "done: %s, %" PRIu64 " cases, %" PRIu64 " differences\n", t.name,
+                         t.cases, t.differences);
+        }
+        shown_ = tallies_.size();
+        std::fflush(stderr);
+    }
+
     // `describe` makes the text of a difference, only when there is one.
     template <class Hardware, class Describe>
     void Check(Tally& t, U64 soft1, U64 soft2, Hardware hardware, Describe describe) {
@@ -323,7 +334,8 @@ class Checker {
     }
 
     bool compare_;
-    std::vector<Tally> tallies_;
+    std::deque<Tally> tallies_;  // Begin hands out references that later Begins must keep
+    mutable std::size_t shown_ = 0;
     U64 digest_ = 0xCBF29CE484222325ull;
 };
 
@@ -386,6 +398,7 @@ int main(int argc, char** argv) {
                            Show(BitsOf(hardware(Hardware(a), Hardware(b)))) + ", soft " + Show(s);
                 });
         }
+        check.Progress();
     };
     binary(
         "add", '+', [](long double a, long double b) { return a + b; },
@@ -412,6 +425,7 @@ int main(int argc, char** argv) {
                            Show(s);
                 });
         }
+        check.Progress();
     };
     unary("sqrt", SquareCandidate, HardwareSqrt, [](SoftExtended a) { return a.Sqrt(); });
     unary(
@@ -430,6 +444,7 @@ int main(int argc, char** argv) {
                            Show(BitsOf(static_cast<long double>(d))) + ", soft " + Show(s);
                 });
         }
+        check.Progress();
     }
     {
         Checker::Tally& t = check.Begin("to double");
@@ -450,6 +465,7 @@ int main(int argc, char** argv) {
                 },
                 [&] { return Show(a) + ": x87 " + Show(hardware()) + ", soft " + Show(s); });
         }
+        check.Progress();
     }
     {
         Checker::Tally& t32 = check.Begin("from int32");
@@ -466,6 +482,7 @@ int main(int argc, char** argv) {
                 t64, s64.sig, s64.se, [&] { return Of(BitsOf(static_cast<long double>(v))); },
                 [&] { return std::to_string(v) + ": soft " + Show(s64); });
         }
+        check.Progress();
     }
     {
         Checker::Tally& t32 = check.Begin("to int32");
@@ -487,6 +504,7 @@ int main(int argc, char** argv) {
                 },
                 [&] { return Show(a) + ": soft " + std::to_string(s64); });
         }
+        check.Progress();
     }
     {
         Checker::Tally& t = check.Begin("compare");
@@ -507,6 +525,7 @@ int main(int argc, char** argv) {
                 },
                 [&] { return Show(a) + " " + Show(b) + ": soft " + std::to_string(s); });
         }
+        check.Progress();
     }
 
     bool ok = check.Report();
