@@ -2,9 +2,11 @@
 // and edge operands: + - * /, the square root, rounding to an integral value, the conversions
 // from and to double, int32 and int64, and the comparisons. Every result must have the same
 // bits as the unit's.
-//   soft_extended_diff [--cases N] [--seed S] [--digest HEX]
+//   soft_extended_diff [--cases N] [--seed S] [--digest HEX] [--only NAME]
 // prints the cases and the differences of each operation (the first few in full) and a digest
 // of all the software results, and fails on any difference or on a digest other than HEX.
+// --only runs just the operations whose name holds NAME ("sqrt", "to double", "int"), to
+// repeat one at length; the digest then stands for nothing.
 // Where there is no x87 unit only the digest is made: one that a run on x86 has checked case by
 // case against the unit stands for the unit there. The operands come from integer arithmetic
 // alone, the same on every machine.
@@ -373,11 +375,13 @@ int main(int argc, char** argv) {
     U64 cases = 1000000;
     U64 seed = 1;
     const char* expected = nullptr;
+    std::string_view only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view flag = argv[i];
         if (flag == "--cases") cases = std::strtoull(argv[i + 1], nullptr, 10);
         if (flag == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
         if (flag == "--digest") expected = argv[i + 1];
+        if (flag == "--only") only = argv[i + 1];
     }
     vib::EnsureExtendedPrecision();
     Random r(seed);
@@ -385,9 +389,14 @@ int main(int argc, char** argv) {
     std::printf("soft_extended_diff: %" PRIu64 " cases per operation, seed %" PRIu64 "%s\n", cases,
                 seed, VIBCONV_HAS_X87 ? "" : " (no x87 unit here: digest only)");
 
+    auto casesOf = [&](std::string_view name) {
+        return name.find(only) != std::string_view::npos ? cases : 0;
+    };
+
     auto binary = [&](const char* name, char op, auto hardware, auto soft) {
         Checker::Tally& t = check.Begin(name);
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf(name);
+        for (U64 i = 0; i < count; ++i) {
             const Bits a = Any(r);
             const Bits b = Partner(r, a, op);
             const Bits s = BitsOf(soft(Soft(a), Soft(b)));
@@ -415,7 +424,8 @@ int main(int argc, char** argv) {
 
     auto unary = [&](const char* name, auto operand, auto hardware, auto soft) {
         Checker::Tally& t = check.Begin(name);
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf(name);
+        for (U64 i = 0; i < count; ++i) {
             const Bits a = operand(r);
             const Bits s = BitsOf(soft(Soft(a)));
             check.Check(
@@ -434,7 +444,8 @@ int main(int argc, char** argv) {
 
     {
         Checker::Tally& t = check.Begin("from double");
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf("from double");
+        for (U64 i = 0; i < count; ++i) {
             const double d = AnyDouble(r);
             const Bits s = BitsOf(SoftExtended(d));
             check.Check(
@@ -448,7 +459,8 @@ int main(int argc, char** argv) {
     }
     {
         Checker::Tally& t = check.Begin("to double");
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf("to double");
+        for (U64 i = 0; i < count; ++i) {
             Bits a = Any(r);
             if (r.OneIn(2) && (a.se & 0x7FFF) != 0x7FFF) {  // the double's ties and its subnormals
                 a.se = static_cast<U16>((a.se & 0x8000) |
@@ -470,7 +482,8 @@ int main(int argc, char** argv) {
     {
         Checker::Tally& t32 = check.Begin("from int32");
         Checker::Tally& t64 = check.Begin("from int64");
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf("from int");
+        for (U64 i = 0; i < count; ++i) {
             const std::int64_t v = AnyInteger(r);
             const auto v32 = static_cast<std::int32_t>(v >> (r.OneIn(2) ? 32 : 0));
             const Bits s32 = BitsOf(SoftExtended(v32));
@@ -487,7 +500,8 @@ int main(int argc, char** argv) {
     {
         Checker::Tally& t32 = check.Begin("to int32");
         Checker::Tally& t64 = check.Begin("to int64");
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf("to int");
+        for (U64 i = 0; i < count; ++i) {
             const Bits a = NearInteger(r);
             const auto s32 = static_cast<std::int32_t>(Soft(a));
             const auto s64 = static_cast<std::int64_t>(Soft(a));
@@ -508,11 +522,12 @@ int main(int argc, char** argv) {
     }
     {
         Checker::Tally& t = check.Begin("compare");
+        const U64 count = casesOf("compare");
         auto outcomes = [](auto a, auto b) {
             return static_cast<U64>((a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 |
                                     (a > b) << 4 | (a >= b) << 5);
         };
-        for (U64 i = 0; i < cases; ++i) {
+        for (U64 i = 0; i < count; ++i) {
             const Bits a = Any(r);
             const Bits b = r.OneIn(4)
                                ? Bits{a.sig, static_cast<U16>(a.se ^ (r.OneIn(2) ? 0x8000 : 0))}
