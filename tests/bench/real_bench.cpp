@@ -234,6 +234,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        std::printf("\n");  // after the table's last colour code
         for (const char* kind : {"alone", "chain"}) {
             double worst = 0;
             for (const OpName& o : kOps) {
