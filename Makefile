@@ -1,8 +1,11 @@
 # make run    build the 32-bit Windows program and start it under wine
 # make test   build everything and run every test suite (native, ASan, win64 and win32 under wine)
-# make bench  the window exe's size by section, then the benchmarks (native, and win64 under wine)
+# make bench  the window exe's size by section, then the benchmarks (native, win64 under wine,
+#             and the page in headless chromium)
 # make size   only the size report, failing above 256 KiB
-# make dist   build/dist/vibconv-win32.zip: both 32-bit programs, a readme, their SHA-256 sums
+# make dist   build/dist/vibconv-win32.zip: both 32-bit programs, the page, a readme, their
+#             SHA-256 sums
+# make web    build/web/vibconv.html: the converter as one page for any browser
 # make soft-diff  the software extended type against the x87 unit, SOFT_DIFF_CASES (default
 #             10^8) cases of every operation
 # make fuzz   run every fuzz target for FUZZ_SECONDS (default 600) each, FUZZ_PARALLEL (2) at a
@@ -18,7 +21,7 @@ PRESETS := native asan win64 win32
 # A preset's build folder, as CMakePresets.json gives it.
 preset_dir = $(shell tools/preset-dir $(1))
 
-.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench size dist fuzz soft-diff clean distclean
+.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench size dist web fuzz soft-diff clean distclean
 
 all: build
 
@@ -51,6 +54,14 @@ bench: size
 	@$(MAKE) --no-print-directory build-native build-win64
 	ctest --preset native -L bench --verbose
 	tools/with-wine ctest --preset win64 -L bench --verbose
+	@$(MAKE) --no-print-directory web
+	ctest --preset web -L bench --verbose
+
+# The page and the program that gives its tests their cases.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j$(JOBS) --target page
+	@echo "$(abspath $(call preset_dir,web))/vibconv.html"
 
 soft-diff: deps
 	cmake --preset soft >/dev/null
@@ -63,7 +74,8 @@ fuzz: deps
 dist: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j$(JOBS) --target vibconv vibcalc
-	tools/make-dist $(call preset_dir,win32) build/dist
+	@$(MAKE) --no-print-directory web
+	tools/make-dist $(call preset_dir,win32) build/dist $(call preset_dir,web)/vibconv.html
 
 clean:
 	rm -rf build
