@@ -76,8 +76,11 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
     bool lossy = false;
     std::string out = Narrow(wide, cp, &lossy);
     if (lossy) {
-        // Units stay readable where the code page lacks a sign: m/s^2, um.
-        for (auto [sign, ascii] : {std::pair{L'\u00B2', L"^2"}, std::pair{L'\u00B5', L"u"}}) {
+        // Units and messages stay readable where the code page lacks a sign: m/s^2, um. The
+        // Russian console's 866 has Cyrillic but neither of these, nor the dash of the messages.
+        for (auto [sign, ascii] :
+             {std::pair{L'\u00B2', L"^2"}, std::pair{L'\u00B5', L"u"}, std::pair{L'\u2014', L"-"},
+              std::pair{L'\u00D7', L"x"}, std::pair{L'\u03C0', L"pi"}}) {
             bool missing = false;
             Narrow(std::wstring(1, sign), cp, &missing);
             if (!missing) continue;
@@ -108,6 +111,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return args;
 }
 
+bool SystemLanguageIsRussian() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
+}
+
 std::FILE* OpenFile(const std::string& utf8Name, const char* mode) {
     return _wfopen(Utf8ToUtf16<wchar_t>(utf8Name).c_str(), Utf8ToUtf16<wchar_t>(mode).c_str());
 }
@@ -129,6 +136,10 @@ std::string TerminalToUtf8(std::string_view text) {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool SystemLanguageIsRussian() {
+    return false;
 }
 
 std::FILE* OpenFile(const std::string& utf8Name, const char* mode) {

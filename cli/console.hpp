@@ -21,6 +21,10 @@ std::string TerminalToUtf8(std::string_view text);
 // system's UTF-16 command line, so a word in any script arrives whatever the code page.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// On Windows, whether the user's interface language is Russian; false elsewhere, where the
+// locale's environment tells.
+bool SystemLanguageIsRussian();
+
 // std::fopen for a file name in UTF-8.
 std::FILE* OpenFile(const std::string& utf8Name, const char* mode);
 

@@ -4,6 +4,7 @@
 
 #include "cli/console.hpp"
 #include "cli/csv_row.hpp"
+#include "cli/language.hpp"
 #include "runtime/number_text.hpp"
 
 namespace vib {
@@ -31,7 +32,7 @@ CsvConverter::CsvConverter(CsvSettings settings) : settings_(std::move(settings)
 void CsvConverter::Fail(std::string_view echo, std::string_view why, std::string& out) const {
     out.append(echo);
     out.append(4, delimiter_);
-    out.append("error: ");
+    out.append(Say("error: ", "ошибка: "));
     // A message may quote the line's own bytes.
     out.append(WithoutControlBytes(why));
     out.push_back('\n');
@@ -40,7 +41,10 @@ void CsvConverter::Fail(std::string_view echo, std::string_view why, std::string
 bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string& out) {
     if (tooLong) {
         out.append(2, delimiter_);
-        Fail({}, "line too long (over " + std::to_string(kMaxLine) + " bytes)", out);
+        Fail({},
+             std::string(Say("line too long (over ", "слишком длинная строка (больше ")) +
+                 std::to_string(kMaxLine) + Say(" bytes)", " байт)"),
+             out);
         return false;
     }
     if (Blank(line)) return true;
@@ -63,7 +67,10 @@ bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string&
     }
     if (count != 3) {
         const std::string d(1, delimiter_);
-        Fail(echo, "expected given" + d + "amplitude" + d + "frequency", out);
+        Fail(echo,
+             Say("expected given", "ожидается задано") + d + Say("amplitude", "амплитуда") + d +
+                 std::string(Say("frequency", "частота")),
+             out);
         return false;
     }
 
@@ -77,23 +84,27 @@ bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string&
         }
     }
     if (!lastRequest_.request) {
-        Fail(echo, settings_.fields.Any() ? lastRequest_.error : "unknown quantity", out);
+        Fail(echo,
+             settings_.fields.Any() ? lastRequest_.error
+                                    : std::string(Say("unknown quantity", "неизвестная величина")),
+             out);
         return false;
     }
     const std::optional<double> amplitude = ReadCsvNumber(fields[1], settings_.decimalComma);
     if (!amplitude) {
-        Fail(echo, "amplitude is not a number", out);
+        Fail(echo, Say("amplitude is not a number", "амплитуда — не число"), out);
         return false;
     }
     const std::optional<double> frequency = ReadCsvNumber(fields[2], settings_.decimalComma);
     if (!frequency) {
-        Fail(echo, "frequency is not a number", out);
+        Fail(echo, Say("frequency is not a number", "частота — не число"), out);
         return false;
     }
 
     const auto results = converter_.Convert(*lastRequest_.request, *amplitude, *frequency);
     out.append(echo);
-    const bool converted = AppendResultColumns(results, delimiter_, settings_.decimalComma, out);
+    const bool converted =
+        AppendResultColumns(results, *frequency, delimiter_, settings_.decimalComma, out);
     out.push_back('\n');
     return converted;
 }
