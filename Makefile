@@ -28,31 +28,31 @@ build: deps
 
 $(addprefix build-,$(PRESETS)): build-%:
 	cmake --preset $* >/dev/null
-	cmake --build build/$* -j$(JOBS)
+	cmake --build --preset $* -j$(JOBS)
 
 test: deps
 	@JOBS=$(JOBS) tools/run-tests
 
 run: deps
 	cmake --preset win32 >/dev/null
-	cmake --build build/win32 -j$(JOBS) --target vibconv
+	cmake --build --preset win32 -j$(JOBS) --target vibconv
 	tools/with-wine --visible tools/wine-run build/win32/vibconv.exe
 
 # The size of build/win32/vibconv.exe by section and by contributor, from its link map; fails
 # above 256 KiB.
 size: deps
 	cmake --preset win32 >/dev/null
-	cmake --build build/win32 -j$(JOBS) --target vibconv
+	cmake --build --preset win32 -j$(JOBS) --target vibconv
 	tools/size-report build/win32/vibconv.exe --limit 262144
 
 bench: size
 	@$(MAKE) --no-print-directory build-native build-win64
-	ctest --test-dir build/native -L bench --verbose
-	tools/with-wine ctest --test-dir build/win64 -L bench --verbose
+	ctest --preset native -L bench --verbose
+	tools/with-wine ctest --preset win64 -L bench --verbose
 
 soft-diff: deps
 	cmake --preset soft >/dev/null
-	cmake --build build/soft -j$(JOBS) --target soft_extended_diff
+	cmake --build --preset soft -j$(JOBS) --target soft_extended_diff
 	build/soft/tests/runtime/soft_extended_diff --cases $(SOFT_DIFF_CASES) --seed $(SOFT_DIFF_SEED)
 
 fuzz: deps
@@ -60,7 +60,7 @@ fuzz: deps
 
 dist: deps
 	cmake --preset win32 >/dev/null
-	cmake --build build/win32 -j$(JOBS) --target vibconv vibcalc
+	cmake --build --preset win32 -j$(JOBS) --target vibconv vibcalc
 	tools/make-dist build/win32 build/dist
 
 clean:

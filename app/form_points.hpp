@@ -20,7 +20,8 @@ namespace vib::form {
 
 // An event link is fired by its source into an input of the target; a data link is read by
 // its source from a data source of the target. Both are the same record and an input and a
-// data source take the same arguments, so only the names tell a miswired link.
+// data source take the same arguments, so each point carries its kind, and the form's tables
+// check at compile time that a link joins two points of its own kind.
 enum LinkKind : std::uint8_t { Event, Data };
 
 // An event or data link held by the source element; null when the element has no such point.

@@ -16,7 +16,10 @@
 namespace vib {
 namespace {
 
-constexpr long double kLog10Of2 = 0x9a209a84fbcff799p-65L;
+constexpr Real kLog10Of2 = 0x9a209a84fbcff799p-65_real;
+// The extended value nearest to 1e-5.
+constexpr Real kTenMicro = 0xa7c5ac471b478423p-80_real;
+static_assert(NearestToDecimal(kTenMicro, 1e-5L));
 constexpr int kMaxDecades = 30;
 
 // lg x with the evaluator's own logarithm, so that every build draws the same picture.
@@ -244,13 +247,13 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
 
     // Default ranges are physical (1 Hz .. 10 kHz, 10 µm/s .. 1 m/s peak), given in the chart's
     // units.
-    double f0 =
-        settings.fromFrequency.value_or(static_cast<double>(scales.frequencyUnit->perHertz * 1.0L));
+    double f0 = settings.fromFrequency.value_or(
+        static_cast<double>(scales.frequencyUnit->perHertz * 1.0_real));
     double f1 = settings.toFrequency.value_or(
-        static_cast<double>(scales.frequencyUnit->perHertz * 10000.0L));
-    const long double perMps = PeakPerForm(velocityScale.form) * velocityScale.unit->siFactor;
-    double v0 = settings.fromVelocity.value_or(static_cast<double>(1e-5L / perMps));
-    double v1 = settings.toVelocity.value_or(static_cast<double>(1.0L / perMps));
+        static_cast<double>(scales.frequencyUnit->perHertz * 10000.0_real));
+    const Real perMps = PeakPerForm(velocityScale.form) * velocityScale.unit->siFactor;
+    double v0 = settings.fromVelocity.value_or(static_cast<double>(kTenMicro / perMps));
+    double v1 = settings.toVelocity.value_or(static_cast<double>(1.0_real / perMps));
     for (double x : {f0, f1, v0, v1}) {
         if (!(x > 0) || !std::isfinite(x)) {
             why = Say("chart ranges must be above 0", "диапазоны номограммы должны быть больше 0");

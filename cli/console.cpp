@@ -95,7 +95,7 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
 
 std::string TerminalToUtf8(std::string_view text) {
     if (IsAscii(text)) return std::string(text);
-    // Command lines arrive in the ANSI code page.
+    // A command line without its wide form, or a file made on this system: the ANSI code page.
     return Utf16ToUtf8<wchar_t>(Widen(text, GetACP()));
 }
 

@@ -12,8 +12,11 @@
 namespace vib {
 namespace {
 
-constexpr long double kLn10 = 0x935d8dddaaa8ac17p-62L;
-constexpr long double kLog10Of2 = 0x9a209a84fbcff799p-65L;
+constexpr Real kLn10 = 0x935d8dddaaa8ac17p-62_real;
+constexpr Real kLog10Of2 = 0x9a209a84fbcff799p-65_real;
+// The extended value nearest to 1e-9.
+constexpr Real kSlack = 0x89705f4136b4a597p-93_real;
+static_assert(NearestToDecimal(kSlack, 1e-9L));
 
 // The R40 series of preferred numbers in a decade; R20 is every second of them, R10 every fourth.
 constexpr std::string_view R40[] = {
@@ -37,7 +40,7 @@ double PreferredNumber(int n, std::int64_t j) {
 
 std::int64_t DecadeOf(double x) {
     return static_cast<std::int64_t>(
-        std::floor(static_cast<double>(kLog10Of2 * extended::Log2(static_cast<long double>(x)))));
+        std::floor(static_cast<double>(kLog10Of2 * extended::Log2(static_cast<Real>(x)))));
 }
 
 }  // namespace
@@ -80,10 +83,9 @@ std::optional<std::int64_t> SweepPoints(Sweep& sweep, std::string& why) {
         sweep.first = first;
         return last - first + 1;
     }
-    const long double decades =
-        kLog10Of2 * extended::Log2(static_cast<long double>(sweep.to) / sweep.from);
+    const Real decades = kLog10Of2 * extended::Log2(static_cast<Real>(sweep.to) / sweep.from);
     // A hair of slack, so that an end a whole number of steps away is not lost to rounding.
-    const long double steps = decades * sweep.perDecade + 1e-9L;
+    const Real steps = decades * sweep.perDecade + kSlack;
     if (steps >= kMaxSweepPoints) {
         why = Say("the sweep has more than ", "в развёртке больше ") +
               std::to_string(kMaxSweepPoints) + Say(" points", " точек");
@@ -96,7 +98,7 @@ double SweepFrequency(const Sweep& sweep, std::int64_t i) {
     EnsureExtendedPrecision();
     if (TakesPreferredNumbers(sweep.perDecade))
         return PreferredNumber(sweep.perDecade, sweep.first + i);
-    const long double exponent = static_cast<long double>(i) / sweep.perDecade;
+    const Real exponent = static_cast<Real>(i) / sweep.perDecade;
     const double exact = static_cast<double>(sweep.from * extended::ExpE(exponent * kLn10));
     return ReadEntryText(RealToText(exact)).value_or(exact);
 }

@@ -27,6 +27,7 @@
 #include "runtime/cp1251.hpp"
 #include "runtime/extended.hpp"
 #include "runtime/number_text.hpp"
+#include "runtime/real.hpp"
 
 namespace vib {
 namespace {
@@ -762,7 +763,8 @@ int Run(std::vector<std::string> args) {
         return Usage;
     }
     if (version) {
-        WriteText(stdout, std::string(Version) + "\n");
+        // The second line tells which arithmetic the digits come from.
+        WriteText(stdout, std::string(Version) + "\narithmetic: " + kRealArithmetic + "\n");
         return Success;
     }
     if (convert.command->parsed()) return convert.Run();

@@ -77,8 +77,8 @@ std::uint32_t RegisterMessageName(std::string_view name);
 void* LoadProgramIcon(std::string_view name);
 
 // Message boxes. An installed answerer replaces the system box on both backends (tests,
-// headless runs); without one the win32 backend shows MessageBoxA and the headless one
-// answers OK at once.
+// headless runs); without one the win32 backend shows MessageBoxW (the texts turned from
+// Windows-1251 to UTF-16) and the headless one answers OK at once.
 struct MessageBoxRequest {
     Control* Owner = nullptr;
     std::string Text;     // Windows-1251

@@ -1,5 +1,6 @@
 // Conversions between numbers and text, shared by values, edit fields and the evaluator.
-// None of them fails: malformed text still yields a value.
+// The text readers never fail: malformed text still yields a value. RoundToWide and
+// RealEntryCheck are the checks: they give nothing for what they refuse.
 #pragma once
 
 #include <cstdint>

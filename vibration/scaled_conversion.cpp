@@ -8,14 +8,12 @@
 namespace vib {
 namespace {
 
-using Real = long double;
-
-constexpr Real kLn10Over20 = 0xebc8e2fc44411358p-67L;      // ln(10) / 20
-constexpr Real kTwentyLog10Of2 = 0xc0a8c1263ac3f57fp-61L;  // 20·lg(2)
+constexpr Real kLn10Over20 = 0xebc8e2fc44411358p-67_real;      // ln(10) / 20
+constexpr Real kTwentyLog10Of2 = 0xc0a8c1263ac3f57fp-61_real;  // 20·lg(2)
 
 // d^n for n = 0, 1, 2: one rounding at most.
 Real Power(Real d, int n) {
-    return n == 0 ? 1.0L : n == 1 ? d : d * d;
+    return n == 0 ? 1.0_real : n == 1 ? d : d * d;
 }
 
 }  // namespace
@@ -95,7 +93,7 @@ std::array<FieldResult, 3> ScaledConverter::Convert(const ConversionRequest& inc
             continue;
         }
         const Real ratio = factor * static_cast<Real>(w.value) * shown.unit->referencesPerSi;
-        if (std::isnan(ratio) || std::isinf(ratio)) {
+        if (IsNaN(ratio) || IsInf(ratio)) {
             r.error = FieldError::OutOfRange;
         } else if (!(ratio > 0)) {
             r.error = FieldError::LevelOfNonPositive;

@@ -7,42 +7,50 @@ namespace {
 
 using Q = Quantity;
 
-constexpr AmplitudeUnit Unit(Q q, std::string_view symbol, std::string_view russian,
-                             long double siFactor, Spellings spellings = {},
-                             std::string_view hint = {}) {
+constexpr AmplitudeUnit Unit(Q q, std::string_view symbol, std::string_view russian, Real siFactor,
+                             Spellings spellings = {}, std::string_view hint = {}) {
     return {q, symbol, russian, siFactor, spellings, hint};
 }
 
-constexpr AmplitudeUnit Level(Q q, long double referencesPerSi, std::string_view reference,
+constexpr AmplitudeUnit Level(Q q, Real referencesPerSi, std::string_view reference,
                               std::string_view russianReference) {
-    return {q, "dB", "дБ", 1.0L, {}, {}, true, referencesPerSi, reference, russianReference};
+    return {q, "dB", "дБ", 1.0_real, {}, {}, true, referencesPerSi, reference, russianReference};
 }
 
-// Exact definitions: 1 in = 0.0254 m, 1 mil = 0.001 in, g = 9.80665 m/s². The decimal
-// literals are rounded once, to the nearest extended value. The first unit of each quantity is
-// its SI unit.
+// Exact definitions: 1 in = 0.0254 m, 1 mil = 0.001 in, g = 9.80665 m/s². Each factor is the
+// extended value nearest to its decimal, written out in hexadecimal (see runtime/real.hpp).
+constexpr Real kMilli = 0x83126e978d4fdf3bp-73_real;
+constexpr Real kMicro = 0x8637bd05af6c69b6p-83_real;
+constexpr Real kInch = 0xd013a92a30553261p-69_real;
+constexpr Real kMil = 0xd51215ac39af4e37p-79_real;
+constexpr Real kStandardGravity = 0x9ce809d495182a99p-60_real;
+static_assert(NearestToDecimal(kMilli, 1e-3L) && NearestToDecimal(kMicro, 1e-6L) &&
+              NearestToDecimal(kInch, 0.0254L) && NearestToDecimal(kMil, 0.0000254L) &&
+              NearestToDecimal(kStandardGravity, 9.80665L));
+
+// The first unit of each quantity is its SI unit.
 constexpr AmplitudeUnit Units[] = {
-    Unit(Q::Displacement, "m", "м", 1.0L),
-    Unit(Q::Displacement, "mm", "мм", 1e-3L),
-    Unit(Q::Displacement, "µm", "мкм", 1e-6L, {"μm", "um"}, "um"),  // μ: the Greek letter
-    Unit(Q::Displacement, "in", "дюйм", 0.0254L, {"inch"}),
-    Unit(Q::Displacement, "mil", "мил", 0.0000254L, {"mils"}),
-    Level(Q::Displacement, 1e12L, "1 pm", "1 пм"),
-    Unit(Q::Velocity, "m/s", "м/с", 1.0L),
-    Unit(Q::Velocity, "mm/s", "мм/с", 1e-3L),
-    Unit(Q::Velocity, "in/s", "дюйм/с", 0.0254L, {"ips"}, "ips"),
-    Level(Q::Velocity, 1e9L, "1 nm/s", "1 нм/с"),
-    Unit(Q::Acceleration, "m/s²", "м/с²", 1.0L, {"m/s2", "m/s^2", "м/с2"}, "m/s2"),
-    Unit(Q::Acceleration, "mm/s²", "мм/с²", 1e-3L, {"mm/s2", "mm/s^2", "мм/с2"}),
-    Unit(Q::Acceleration, "g", "g", 9.80665L),
-    Unit(Q::Acceleration, "in/s²", "дюйм/с²", 0.0254L, {"in/s2", "in/s^2", "дюйм/с2"}),
-    Level(Q::Acceleration, 1e6L, "1 µm/s²", "1 мкм/с²"),
+    Unit(Q::Displacement, "m", "м", 1.0_real),
+    Unit(Q::Displacement, "mm", "мм", kMilli),
+    Unit(Q::Displacement, "µm", "мкм", kMicro, {"μm", "um"}, "um"),  // μ: the Greek letter
+    Unit(Q::Displacement, "in", "дюйм", kInch, {"inch"}),
+    Unit(Q::Displacement, "mil", "мил", kMil, {"mils"}),
+    Level(Q::Displacement, 1e12_real, "1 pm", "1 пм"),
+    Unit(Q::Velocity, "m/s", "м/с", 1.0_real),
+    Unit(Q::Velocity, "mm/s", "мм/с", kMilli),
+    Unit(Q::Velocity, "in/s", "дюйм/с", kInch, {"ips"}, "ips"),
+    Level(Q::Velocity, 1e9_real, "1 nm/s", "1 нм/с"),
+    Unit(Q::Acceleration, "m/s²", "м/с²", 1.0_real, {"m/s2", "m/s^2", "м/с2"}, "m/s2"),
+    Unit(Q::Acceleration, "mm/s²", "мм/с²", kMilli, {"mm/s2", "mm/s^2", "мм/с2"}),
+    Unit(Q::Acceleration, "g", "g", kStandardGravity),
+    Unit(Q::Acceleration, "in/s²", "дюйм/с²", kInch, {"in/s2", "in/s^2", "дюйм/с2"}),
+    Level(Q::Acceleration, 1e6_real, "1 µm/s²", "1 мкм/с²"),
 };
 
 constexpr FrequencyUnit FrequencyUnits[] = {
-    {"Hz", "Гц", 1.0L},
-    {"rpm", "об/мин", 60.0L, {"cpm", "r/min"}},
-    {"rad/s", "рад/с", 2.0L * extended::kPi},
+    {"Hz", "Гц", 1.0_real},
+    {"rpm", "об/мин", 60.0_real, {"cpm", "r/min"}},
+    {"rad/s", "рад/с", 2.0_real * extended::kPi},
 };
 
 struct FormRow {
@@ -235,18 +243,18 @@ std::string UnitList(std::optional<Quantity> q, Language language) {
     return list + (language == Language::Russian ? " или дБ" : " or dB");
 }
 
-long double PeakPerForm(AmplitudeForm form) {
+Real PeakPerForm(AmplitudeForm form) {
     switch (form) {
         case AmplitudeForm::Peak:
-            return 1.0L;
+            return 1.0_real;
         case AmplitudeForm::PeakToPeak:
-            return 0.5L;
+            return 0.5_real;
         case AmplitudeForm::Rms:
             return extended::kSqrt2;
         case AmplitudeForm::Average:
             return extended::kHalfPi;
     }
-    return 1.0L;
+    return 1.0_real;
 }
 
 }  // namespace vib

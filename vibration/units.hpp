@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/real.hpp"
 #include "vibration/formulas.hpp"
 
 namespace vib {
@@ -27,13 +28,13 @@ struct AmplitudeUnit {
     std::string_view symbol;         // as printed in English, UTF-8
     std::string_view russianSymbol;  // as printed in Russian
     // Size of one unit in the SI unit of the quantity (1 for a level, which has none).
-    long double siFactor = 1.0L;
+    Real siFactor = 1.0_real;
     Spellings spellings = {};
     std::string_view hint = {};  // an ASCII spelling named beside the symbol in messages: um
     bool level = false;          // decibels: 20·lg(x / x0)
     // A level's reference x0: how many x0 make one SI unit (an exact power of ten), and x0 as
     // written after "re".
-    long double referencesPerSi = 1.0L;
+    Real referencesPerSi = 1.0_real;
     std::string_view reference = {}, russianReference = {};
 };
 
@@ -41,7 +42,7 @@ struct FrequencyUnit {
     std::string_view symbol;
     std::string_view russianSymbol;
     // How many of this unit make one hertz.
-    long double perHertz;
+    Real perHertz;
     Spellings spellings = {};
 };
 
@@ -91,6 +92,6 @@ std::string ScaleLabel(const AmplitudeScale& scale, Language language = Language
 std::string UnitList(std::optional<Quantity> q, Language language = Language::English);
 
 // Peak amplitude per unit amplitude of the form: 1, 1/2, √2, π/2 (true π).
-long double PeakPerForm(AmplitudeForm form);
+Real PeakPerForm(AmplitudeForm form);
 
 }  // namespace vib

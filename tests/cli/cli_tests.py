@@ -3,8 +3,8 @@
 
 usage: cli_tests.py [--smoke] VIBCALC [RUNNER...]
 
-RUNNER (for example tools/wine-run) is put in front of every start. --smoke runs a few
-starts only, for builds where every process start is slow.
+RUNNER (tools/wine-run, or an emulator such as qemu-aarch64) is put in front of every start.
+--smoke runs a few starts only, for builds where every process start is slow.
 """
 import os
 import re
@@ -19,11 +19,12 @@ SMOKE = "--smoke" in ARGS
 ARGS = [a for a in ARGS if a != "--smoke"]
 VIBCALC, RUNNER = ARGS[0], ARGS[1:]
 
+WINE = bool(RUNNER) and "wine" in os.path.basename(RUNNER[0])
 # Under wine the console's code page is the ANSI one: 1251, which has no superscript two, or
 # 1252 where the program runs under C.UTF-8 (VIBCONV_WINE_LANG, see tools/wine-run).
 WESTERN = os.environ.get("VIBCONV_WINE_LANG", "").startswith("C")
-ENCODING = ("cp1252" if WESTERN else "cp1251") if RUNNER else "utf-8"
-SQUARED = "^2" if RUNNER and not WESTERN else "\u00b2"
+ENCODING = ("cp1252" if WESTERN else "cp1251") if WINE else "utf-8"
+SQUARED = "^2" if WINE and not WESTERN else "\u00b2"
 
 
 # The language a start answers in follows the locale: natively LC_ALL, LC_MESSAGES, LANG; under
@@ -497,7 +498,7 @@ class CsvInput(unittest.TestCase):
                     else:
                         self.assertEqual(got, want)
 
-    @unittest.skipIf(RUNNER, "the memory of a wine process is wine's")
+    @unittest.skipIf(RUNNER, "the memory of the process is its runner's")
     def test_a_100_mb_line_costs_no_memory(self):
         before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
         big_stream([b"d,1,", (b"7" * (1 << 20), 100), b"\n"])
@@ -527,8 +528,12 @@ class Usage(unittest.TestCase):
         self.assertIn("Использование:", out)
 
     def test_version(self):
+        # The build says which arithmetic it carries its extended steps out with.
+        soft = os.environ.get("VIBCONV_SOFT_REAL") == "1"
+        arithmetic = "in software" if soft else "on the x87 unit"
         code, out, _ = run("--version")
-        self.assertEqual((code, out), (0, "vibcalc 1.1.0\n"))
+        self.assertEqual((code, out),
+                         (0, f"vibcalc 1.1.0\narithmetic: 80-bit extended, {arithmetic}\n"))
 
     def test_bad_usage(self):
         for args in [(), ("frobnicate",), ("convert", "d", "2"), ("convert", "--csv", "x")]:

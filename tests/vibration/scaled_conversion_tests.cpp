@@ -212,24 +212,21 @@ TEST_P(UnitSpellings, NameTheirUnitOrNone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Field, UnitSpellings,
-                         testing::Values(Spelling{"um", D, "µm"}, Spelling{"µm", D, "µm"},
-                                         Spelling{"мкм", D, "µm"}, Spelling{"MIL", D, "mil"},
-                                         Spelling{"in", D, "in"}, Spelling{"ips", V, "in/s"},
-                                         Spelling{"MM/S", V, "mm/s"}, Spelling{"m/s^2", A, "m/s²"},
-                                         Spelling{"m/s2", A, "m/s²"}, Spelling{"G", A, "g"},
-                                         Spelling{"dB", A, "dB"}, Spelling{"in/s2", A, "in/s²"},
-                                         // A unit of another quantity, or none at all.
-                                         Spelling{"mm/s", D, nullptr}, Spelling{"g", V, nullptr},
-                                         Spelling{"mm", A, nullptr},
-                                         Spelling{"furlong", D, nullptr}, Spelling{"", V, nullptr},
-                                         Spelling{"m/s ", V, nullptr},
-                                         // Cyrillic in either case, Ё-row capitals included.
-                                         Spelling{"МКМ", D, "µm"}, Spelling{"Мм/С", V, "mm/s"},
-                                         Spelling{"ДБ", V, "dB"}, Spelling{"дб", D, "dB"},
-                                         Spelling{"ДЮЙМ/С2", A, "in/s²"},
-                                         Spelling{"М/С²", A, "m/s²"},
-                                         Spelling{"МКМ/С", V, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Field, UnitSpellings,
+    testing::Values(Spelling{"um", D, "µm"}, Spelling{"µm", D, "µm"}, Spelling{"мкм", D, "µm"},
+                    Spelling{"MIL", D, "mil"}, Spelling{"in", D, "in"}, Spelling{"ips", V, "in/s"},
+                    Spelling{"MM/S", V, "mm/s"}, Spelling{"m/s^2", A, "m/s²"},
+                    Spelling{"m/s2", A, "m/s²"}, Spelling{"G", A, "g"}, Spelling{"dB", A, "dB"},
+                    Spelling{"in/s2", A, "in/s²"},
+                    // A unit of another quantity, or none at all.
+                    Spelling{"mm/s", D, nullptr}, Spelling{"g", V, nullptr},
+                    Spelling{"mm", A, nullptr}, Spelling{"furlong", D, nullptr},
+                    Spelling{"", V, nullptr}, Spelling{"m/s ", V, nullptr},
+                    // Cyrillic in either case, Ё-row capitals included.
+                    Spelling{"МКМ", D, "µm"}, Spelling{"Мм/С", V, "mm/s"}, Spelling{"ДБ", V, "dB"},
+                    Spelling{"дб", D, "dB"}, Spelling{"ДЮЙМ/С2", A, "in/s²"},
+                    Spelling{"М/С²", A, "m/s²"}, Spelling{"МКМ/С", V, nullptr}));
 
 TEST(FrequencyAndFormSpellings, AreReadOrRefused) {
     EXPECT_EQ(ParseFrequencyUnit("HZ")->symbol, "Hz");
