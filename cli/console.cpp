@@ -66,10 +66,12 @@ void PrepareConsole() {
 }
 
 void WriteText(std::FILE* stream, std::string_view utf8) {
-    if (IsAscii(utf8)) {
-        std::fwrite(utf8.data(), 1, utf8.size(), stream);
-        return;
-    }
+    const std::string text = TerminalText(utf8);
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+std::string TerminalText(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     UINT cp = GetConsoleOutputCP();
     if (cp == 0) cp = GetACP();
     std::wstring wide = Utf8ToUtf16<wchar_t>(utf8);
@@ -90,7 +92,7 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
         }
         out = Narrow(wide, cp);
     }
-    std::fwrite(out.data(), 1, out.size(), stream);
+    return out;
 }
 
 std::string TerminalToUtf8(std::string_view text) {
@@ -128,6 +130,10 @@ void PrepareConsole() {
 
 void WriteText(std::FILE* stream, std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+std::string TerminalText(std::string_view utf8) {
+    return std::string(utf8);
 }
 
 std::string TerminalToUtf8(std::string_view text) {

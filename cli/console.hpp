@@ -13,6 +13,8 @@ void PrepareConsole();
 
 // Writes UTF-8 text converted to the terminal's encoding.
 void WriteText(std::FILE* stream, std::string_view utf8);
+// UTF-8 text in the terminal's encoding.
+std::string TerminalText(std::string_view utf8);
 
 // Reads a command-line or input text from the terminal's encoding into UTF-8.
 std::string TerminalToUtf8(std::string_view text);

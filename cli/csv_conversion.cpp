@@ -10,6 +10,23 @@
 namespace vib {
 namespace {
 
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80         ? 1
+                                   : (c >> 5) == 6  ? 2
+                                   : (c >> 4) == 14 ? 3
+                                   : (c >> 3) == 30 ? 4
+                                                    : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 bool Blank(std::string_view line) {
     return line.empty();
 }
@@ -32,9 +49,10 @@ CsvConverter::CsvConverter(CsvSettings settings) : settings_(std::move(settings)
 void CsvConverter::Fail(std::string_view echo, std::string_view why, std::string& out) const {
     out.append(echo);
     out.append(4, delimiter_);
-    out.append(Say("error: ", "ошибка: "));
-    // A message may quote the line's own bytes.
-    out.append(WithoutControlBytes(why));
+    // The line comes back in its own bytes, the message in the terminal's encoding; one that
+    // quotes bytes of the line that are not UTF-8 stays as it is.
+    const std::string message = Say("error: ", "ошибка: ") + WithoutControlBytes(why);
+    out.append(IsUtf8(message) ? TerminalText(message) : message);
     out.push_back('\n');
 }
 
@@ -103,8 +121,11 @@ bool CsvConverter::ConvertLine(std::string_view line, bool tooLong, std::string&
 
     const auto results = converter_.Convert(*lastRequest_.request, *amplitude, *frequency);
     out.append(echo);
+    // Numbers and the error column are the program's own text.
+    std::string columns;
     const bool converted =
-        AppendResultColumns(results, *frequency, delimiter_, settings_.decimalComma, out);
+        AppendResultColumns(results, *frequency, delimiter_, settings_.decimalComma, columns);
+    out.append(TerminalText(columns));
     out.push_back('\n');
     return converted;
 }
