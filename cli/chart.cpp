@@ -6,6 +6,7 @@
 
 #include "cli/console.hpp"
 #include "cli/csv_row.hpp"
+#include "cli/language.hpp"
 #include "cli/line_reader.hpp"
 #include "elements/mathparse/extended_math.hpp"
 #include "runtime/cp1251.hpp"
@@ -136,6 +137,17 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// "velocity mm/s RMS, displacement µm peak-to-peak, acceleration g peak, frequency rpm"
+std::string Subtitle(const ConversionRequest& scales, Language language) {
+    std::string text;
+    for (Quantity q : {Quantity::Velocity, Quantity::Displacement, Quantity::Acceleration}) {
+        text += std::string(QuantityName(q, language)) + " " +
+                ScaleLabel(scales.shown[static_cast<int>(q)], language) + ", ";
+    }
+    return text + Say("frequency ", "частота ") +
+           std::string(FrequencySymbol(*scales.frequencyUnit, language));
+}
+
 }  // namespace
 
 bool ReadChartPoint(std::string_view text, char delimiter, const PointFormat& format,
@@ -151,7 +163,8 @@ bool ReadChartPoint(std::string_view text, char delimiter, const PointFormat& fo
         start = end + 1;
     }
     if (fields.size() < 3) {
-        why = "expected given,amplitude,frequency[,label]";
+        why = Say("expected given,amplitude,frequency[,label]",
+                  "ожидается задано,амплитуда,частота[,подпись]");
         return false;
     }
     RequestOrError built = BuildRequest(fields[0], format.fields);
@@ -163,9 +176,9 @@ bool ReadChartPoint(std::string_view text, char delimiter, const PointFormat& fo
     const std::optional<double> amplitude = ReadCsvNumber(fields[1], format.decimalComma);
     const std::optional<double> frequency = ReadCsvNumber(fields[2], format.decimalComma);
     if (!amplitude || !frequency) {
-        why = std::string(!amplitude ? "amplitude " + Quoted(fields[1])
-                                     : "frequency " + Quoted(fields[2])) +
-              " is not a number";
+        why = (!amplitude ? Say("amplitude ", "амплитуда ") + Quoted(fields[1])
+                          : Say("frequency ", "частота ") + Quoted(fields[2])) +
+              Say(" is not a number", " — не число");
         return false;
     }
     ConversionRequest request = *built.request;
@@ -175,7 +188,7 @@ bool ReadChartPoint(std::string_view text, char delimiter, const PointFormat& fo
     static ScaledConverter converter;
     const FieldResult v = converter.Convert(request, *amplitude, *frequency)[1];
     if (!v.Ok()) {
-        why = "velocity: " + FieldErrorText(v);
+        why = FailuresText({FieldResult{}, v, FieldResult{}}, *frequency);
         return false;
     }
     point.frequency = *frequency;
@@ -194,9 +207,10 @@ bool ReadChartPoints(std::FILE* file, const PointFormat& format, const Conversio
         ++lineNumber;
         if (!why.empty() || (line.empty() && !tooLong)) return;
         if (tooLong) {
-            failure = "line too long";
+            failure = Say("line too long", "слишком длинная строка");
         } else if (points.size() >= kMaxChartPoints) {
-            failure = "more than " + std::to_string(kMaxChartPoints) + " points";
+            failure = Say("more than ", "больше ") + std::to_string(kMaxChartPoints) +
+                      Say(" points", " точек");
         } else {
             if (!delimiter) delimiter = line.find(';') != line.npos ? ';' : ',';
             ChartPoint point;
@@ -204,7 +218,9 @@ bool ReadChartPoints(std::FILE* file, const PointFormat& format, const Conversio
                 points.push_back(point);
             }
         }
-        if (!failure.empty()) why = "line " + std::to_string(lineNumber) + ": " + failure;
+        if (!failure.empty()) {
+            why = Say("line ", "строка ") + std::to_string(lineNumber) + ": " + failure;
+        }
     });
     return why.empty();
 }
@@ -214,7 +230,8 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
     const ConversionRequest& scales = settings.scales;
     const AmplitudeScale& velocityScale = scales.shown[1];
     if (velocityScale.unit->level) {
-        why = "the chart's velocity axis needs a unit, not dB";
+        why = Say("the chart's velocity axis needs a unit, not dB",
+                  "оси виброскорости нужна единица, а не дБ");
         return {};
     }
     ScaledConverter converter;
@@ -239,17 +256,20 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
     double v1 = settings.toVelocity.value_or(static_cast<double>(1.0_real / perMps));
     for (double x : {f0, f1, v0, v1}) {
         if (!(x > 0) || !std::isfinite(x)) {
-            why = "chart ranges must be above 0";
+            why = Say("chart ranges must be above 0", "диапазоны номограммы должны быть больше 0");
             return {};
         }
     }
     if (!(f1 > f0) || !(v1 > v0)) {
-        why = "a chart range must end above where it starts";
+        why = Say("a chart range must end above where it starts",
+                  "диапазон номограммы должен кончаться выше начала");
         return {};
     }
     for (const ChartPoint& p : settings.points) {
         if (!(p.frequency > 0) || !(p.velocity > 0)) {
-            why = "point \"" + p.label + "\" is not above 0 in frequency and velocity";
+            why = Say("point ", "точка ") + Quoted(p.label) +
+                  Say(" is not above 0 in frequency and velocity",
+                      " не выше 0 по частоте и виброскорости");
             return {};
         }
         if (!settings.fromFrequency) f0 = std::min(f0, p.frequency);
@@ -259,7 +279,8 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
     }
     for (const ChartLimit& l : settings.limits) {
         if (!(l.velocity > 0) || !std::isfinite(l.velocity)) {
-            why = "limit \"" + l.label + "\" is not above 0";
+            why =
+                Say("limit ", "граница ") + Quoted(l.label) + Say(" is not above 0", " не выше 0");
             return {};
         }
         if (!settings.fromVelocity) v0 = std::min(v0, l.velocity);
@@ -274,7 +295,8 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
     frame.decadesX = std::max(1, fHigh - fLow);
     frame.decadesY = std::max(1, vHigh - vLow);
     if (frame.decadesX > kMaxDecades || frame.decadesY > kMaxDecades) {
-        why = "a chart spans at most " + std::to_string(kMaxDecades) + " decades each way";
+        why = Say("a chart spans at most ", "номограмма охватывает не больше ") +
+              std::to_string(kMaxDecades) + Say(" decades each way", " декад по каждой оси");
         return {};
     }
     frame.lgF0 = fLow;
@@ -285,7 +307,8 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
     const double width = frame.Right() + 150;
     const double height = frame.Bottom() + 70;
 
-    const std::string fUnit(scales.frequencyUnit->symbol);
+    const Language language = AnswerLanguage();
+    const std::string fUnit(FrequencySymbol(*scales.frequencyUnit, language));
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed(width) + "\" height=\"" +
@@ -307,11 +330,8 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
         "</style>\n";
     svg += "<rect x=\"0\" y=\"0\" width=\"" + Fixed(width) + "\" height=\"" + Fixed(height) +
            "\" fill=\"white\"/>\n";
-    svg += Text("title", frame.left, 24, "Vibration nomograph");
-    svg += Text("subtitle", frame.left, 44,
-                "velocity " + ScaleLabel(velocityScale) + ", displacement " +
-                    ScaleLabel(scales.shown[0]) + ", acceleration " + ScaleLabel(scales.shown[2]) +
-                    ", frequency " + fUnit);
+    svg += Text("title", frame.left, 24, Say("Vibration nomograph", "Номограмма вибрации"));
+    svg += Text("subtitle", frame.left, 44, Subtitle(scales, language));
     svg += "<rect class=\"frame\" x=\"" + Fixed(frame.left) + "\" y=\"" + Fixed(frame.top) +
            "\" width=\"" + Fixed(frame.Right() - frame.left) + "\" height=\"" +
            Fixed(frame.Bottom() - frame.top) + "\"/>\n";
@@ -332,9 +352,10 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
         svg += Text("velocity-label", frame.left - 6, y + 4, value, " text-anchor=\"end\"");
     }
     svg += Text("axis-title", (frame.left + frame.Right()) / 2, frame.Bottom() + 45,
-                "frequency, " + fUnit, " text-anchor=\"middle\"");
+                Say("frequency, ", "частота, ") + fUnit, " text-anchor=\"middle\"");
     svg += Text("axis-title", 24, (frame.top + frame.Bottom()) / 2,
-                "velocity, " + ScaleLabel(velocityScale),
+                std::string(QuantityName(Quantity::Velocity, language)) + ", " +
+                    ScaleLabel(velocityScale, language),
                 " text-anchor=\"middle\" transform=\"rotate(-90 24 " +
                     Fixed((frame.top + frame.Bottom()) / 2) + ")\"");
 
@@ -344,7 +365,7 @@ std::string ChartSvg(const ChartSettings& settings, std::string& why) {
         if (scales.shown[static_cast<int>(q)].unit->level) continue;
         const char* cls = q == Quantity::Displacement ? "displacement" : "acceleration";
         const std::string labelClass = std::string(cls) + "-label";
-        const std::string unit(scales.shown[static_cast<int>(q)].unit->symbol);
+        const std::string unit(UnitSymbol(*scales.shown[static_cast<int>(q)].unit, language));
         const std::optional<double> atA = velocityOf(q, 1.0, fA), atB = velocityOf(q, 1.0, fB);
         if (!atA || !atB || !(*atA > 0) || !(*atB > 0)) continue;
         // Decades n for which 10^n of q lands between the lowest and highest velocity.
