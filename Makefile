@@ -1,8 +1,12 @@
 # make run    build the 32-bit Windows program and start it under wine
 # make test   build everything and run every test suite (native, ASan, win64 and win32 under wine)
-# make bench  the window exe's size by section, then the benchmarks (native, and win64 under wine)
+# make bench  the window exe's size by section, then the benchmarks (native, the software
+#             extended type against the x87 unit, win64 under wine, and the page in headless
+#             chromium)
 # make size   only the size report, failing above 256 KiB
-# make dist   build/dist/vibconv-win32.zip: both 32-bit programs, a readme, their SHA-256 sums
+# make dist   build/dist/vibconv-win32.zip: both 32-bit programs, the page, a readme, their
+#             SHA-256 sums
+# make web    build/web/vibconv.html: the converter as one page for any browser
 # make soft-diff  the software extended type against the x87 unit, SOFT_DIFF_CASES (default
 #             10^8) cases of every operation
 # make fuzz   run every fuzz target for FUZZ_SECONDS (default 600) each, FUZZ_PARALLEL (2) at a
@@ -15,8 +19,10 @@ FUZZ_PARALLEL ?= 2
 SOFT_DIFF_CASES ?= 100000000
 SOFT_DIFF_SEED ?= 20261213
 PRESETS := native asan win64 win32
+# A preset's build folder, as CMakePresets.json gives it.
+preset_dir = $(shell tools/preset-dir $(1))
 
-.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench size dist fuzz soft-diff clean distclean
+.PHONY: all deps build $(addprefix build-,$(PRESETS)) test run bench size dist web fuzz soft-diff clean distclean
 
 all: build
 
@@ -36,32 +42,44 @@ test: deps
 run: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j$(JOBS) --target vibconv
-	tools/with-wine --visible tools/wine-run build/win32/vibconv.exe
+	tools/with-wine --visible tools/wine-run $(call preset_dir,win32)/vibconv.exe
 
 # The size of build/win32/vibconv.exe by section and by contributor, from its link map; fails
 # above 256 KiB.
 size: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j$(JOBS) --target vibconv
-	tools/size-report build/win32/vibconv.exe --limit 262144
+	tools/size-report $(call preset_dir,win32)/vibconv.exe --limit 262144
 
 bench: size
 	@$(MAKE) --no-print-directory build-native build-win64
 	ctest --preset native -L bench --verbose
+	cmake --preset soft >/dev/null
+	cmake --build --preset soft -j$(JOBS) --target keystroke_bench vibcalc
+	tools/bench-soft-real $(call preset_dir,native) $(call preset_dir,soft)
 	tools/with-wine ctest --preset win64 -L bench --verbose
+	@$(MAKE) --no-print-directory web
+	ctest --preset web -L bench --verbose
+
+# The page and the program that gives its tests their cases.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j$(JOBS) --target page
+	@echo "$(abspath $(call preset_dir,web))/vibconv.html"
 
 soft-diff: deps
 	cmake --preset soft >/dev/null
 	cmake --build --preset soft -j$(JOBS) --target soft_extended_diff
-	build/soft/tests/runtime/soft_extended_diff --cases $(SOFT_DIFF_CASES) --seed $(SOFT_DIFF_SEED)
+	$(call preset_dir,soft)/tests/runtime/soft_extended_diff --cases $(SOFT_DIFF_CASES) --seed $(SOFT_DIFF_SEED)
 
 fuzz: deps
-	tools/fuzz --corpus build/fuzz/corpus --parallel $(FUZZ_PARALLEL) $(FUZZ_SECONDS)
+	tools/fuzz --corpus $(call preset_dir,fuzz)/corpus --parallel $(FUZZ_PARALLEL) $(FUZZ_SECONDS)
 
 dist: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j$(JOBS) --target vibconv vibcalc
-	tools/make-dist build/win32 build/dist
+	@$(MAKE) --no-print-directory web
+	tools/make-dist $(call preset_dir,win32) build/dist $(call preset_dir,web)/vibconv.html
 
 clean:
 	rm -rf build

@@ -79,13 +79,25 @@ class Character(gdb.Breakpoint):
         return False
 
 
-CHAR_LINE = "platform/headless/window_headless.cpp:%d" % next(
-    i + 1 for i, line in enumerate(open(os.path.join(ROOT, "platform/headless/window_headless.cpp")))
-    if "if (m.Id == WmChar) {" in line)
+def char_line():
+    """Where the headless edit control takes a typed character (the function is inlined)."""
+    folder = os.path.join(ROOT, "platform/headless")
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name)) as f:
+            lines = f.read().splitlines()
+        if not any("EditBehaviour(" in line for line in lines):
+            continue
+        for i, line in enumerate(lines):
+            if "if (m.Id == WmChar) {" in line:
+                return "platform/headless/%s:%d" % (name, i + 1)
+    raise gdb.GdbError("no WM_CHAR handling found in platform/headless")
+
+
+CHAR_LINE = char_line()
 Typing("vib::Control::TypeText", internal=True)
 Character(CHAR_LINE, internal=True)
 Hop(CHAR_LINE, "edit control: WM_CHAR", element=False)
-Hop("vib::(anonymous namespace)::ReplaceSelection", "edit control: text changed, EN_CHANGE",
+Hop("ReplaceSelection", "edit control: text changed, EN_CHANGE",
     element=False)
 Hop("vib::Control::NotifyFromParent", "Control::NotifyFromParent", element=False)
 Hop("vib::Edit::TextChanged", "Edit::TextChanged")

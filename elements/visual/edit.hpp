@@ -1,6 +1,7 @@
-// A single-line text field. A RealEntry field keeps only text that reads as a real number
-// (putting back its last good text otherwise) and hands out a Real; a PlainText field hands
-// out its text.
+// A single-line text field. A RealEntry field keeps only text that reads as a real number or
+// may still become one by typing on (putting back its last good text otherwise; an emptied
+// field becomes "0") and hands out a Real, or Null while the number is unfinished; a
+// PlainText field hands out its text.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,8 @@ class Edit : public VisualElement {
     std::int32_t MaxLength = 0;  // 0 = no limit
     std::string InitialText;
 
-    // Puts the value, or what ValueSource answers, into the field as text; the caret stays.
+    // Puts what ValueSource answers into the field as text, or the value when ValueSource is
+    // not connected; the caret stays.
     void ShowValue(TData& value, std::uint16_t index);
     // The field's content: Real (accepted entry), Text (plain field) or Null (refused entry).
     void Value(TData& value, std::uint16_t index);

@@ -87,12 +87,16 @@ class Browser:
         self.driver.get(url)
         return url
 
-    def cdp(self, command, params=None):
-        """A DevTools command to the page; its result."""
+    def cdp(self, command, params=None, wait=True):
+        """A DevTools command to the page; its result. Without wait the answer is skipped when
+        the next command's comes: the page takes commands in order, so the next one still acts
+        after this one."""
         if self.socket is None:
             self.connect()
         self.sent += 1
         self.socket.send(json.dumps({"id": self.sent, "method": command, "params": params or {}}))
+        if not wait:
+            return None
         while True:
             answer = json.loads(self.socket.recv())
             if answer.get("id") == self.sent:

@@ -1,0 +1,329 @@
+// The page's half of the window (platform/web/page.cpp): one element per control, placed and
+// styled as the control is, and the user's input handed to the program through a queue, one
+// input at a time. An input that opens a message box holds the queue until the box is closed.
+var VibPage = (function () {
+  "use strict";
+  var FORM = 0, EDIT = 1, BUTTON = 2, STATIC = 3, PAINTED = 4;
+  var items = [];
+  var area = null, areaSize = [0, 0], selfFocus = false, boxShown = false, queued = 0, idleWaiters = [];
+  var queue = Promise.resolve();
+
+  function rgb(bgr) {
+    var value = ((bgr & 0xff) << 16) | (bgr & 0xff00) | ((bgr >>> 16) & 0xff);
+    return "#" + ("00000" + value.toString(16)).slice(-6);
+  }
+
+  function settled() {
+    var waiters = idleWaiters;
+    idleWaiters = [];
+    waiters.forEach(function (resolve) { resolve(); });
+    window.dispatchEvent(new Event("vibconv-settled"));
+  }
+
+  // Runs fn after every input before it has been handled.
+  function enqueue(fn) {
+    ++queued;
+    queue = queue.then(fn).then(function () {
+      if (--queued === 0) settled();
+    }, function (error) {
+      --queued;
+      throw error;
+    });
+  }
+
+  function call(name, types, args) {
+    return Module.ccall(name, null, types, args, { async: true });
+  }
+
+  // The field's own caret and selection go to the program before a key acts on them.
+  function act(index, name, types, args) {
+    enqueue(function () {
+      var it = items[index];
+      if (it.kind === EDIT) {
+        Module.ccall("vib_page_select", null, ["number", "number", "number"],
+                     [index, it.el.selectionStart, it.el.selectionEnd]);
+      }
+      return call(name, types, [index].concat(args));
+    });
+  }
+
+  function key(index, code, shift) {
+    act(index, "vib_page_key", ["number", "number", "number"], [code, shift ? 1 : 0]);
+  }
+  function type(index, text) {
+    if (text) act(index, "vib_page_type", ["number", "string"], [text]);
+  }
+  function paste(index, text) {
+    act(index, "vib_page_paste", ["number", "string"], [text || ""]);
+  }
+
+  // Keys the program handles itself; the field keeps the caret keys, the page's own.
+  var EDIT_KEYS = [8, 9, 13, 27, 33, 34, 38, 40, 46];
+  var BUTTON_KEYS = [9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40];
+
+  function listen(index, el, kind) {
+    el.addEventListener("focus", function () {
+      if (!selfFocus && !boxShown) {
+        enqueue(function () { return call("vib_page_focus", ["number"], [index]); });
+      }
+    });
+    el.addEventListener("keydown", function (e) {
+      if (boxShown) { e.preventDefault(); return; }
+      if (e.isComposing || e.keyCode === 229) return;
+      if (e.ctrlKey || e.metaKey || e.altKey) {
+        // Undo would bring back a text the field has refused.
+        if (kind === EDIT && (e.keyCode === 90 || e.keyCode === 89)) e.preventDefault();
+        return;
+      }
+      var keys = kind === EDIT ? EDIT_KEYS : BUTTON_KEYS;
+      if (keys.indexOf(e.keyCode) < 0) {
+        if (kind === BUTTON) e.preventDefault();
+        return;
+      }
+      e.preventDefault();
+      key(index, e.keyCode, e.shiftKey);
+    });
+    if (kind === BUTTON) {
+      el.addEventListener("keyup", function (e) { e.preventDefault(); });
+      el.addEventListener("click", function (e) {
+        e.preventDefault();
+        if (!boxShown) enqueue(function () { return call("vib_page_click", ["number"], [index]); });
+      });
+      return;
+    }
+    el.addEventListener("beforeinput", function (e) {
+      var t = e.inputType;
+      if (t === "insertCompositionText") return;  // cannot be held back; see compositionend
+      e.preventDefault();
+      if (boxShown) return;
+      var data = e.data != null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : "";
+      if (t === "insertText") type(index, data);
+      else if (t === "insertReplacementText" || t === "insertFromDrop" || t === "insertFromYank") paste(index, data);
+      else if (t === "insertFromPaste") paste(index, data);
+      else if (t === "deleteContentBackward") key(index, 8, false);
+      else if (t === "deleteContentForward") key(index, 46, false);
+      else if (t === "insertLineBreak" || t === "insertParagraph") key(index, 13, false);
+    });
+    // The clipboard's own text, line breaks and all: the field takes its first line.
+    el.addEventListener("paste", function (e) {
+      e.preventDefault();
+      if (!boxShown) paste(index, e.clipboardData ? e.clipboardData.getData("text/plain") : "");
+    });
+    el.addEventListener("cut", function (e) {
+      e.preventDefault();
+      var it = items[index], from = el.selectionStart, to = el.selectionEnd;
+      if (from === to || boxShown) return;
+      if (e.clipboardData) e.clipboardData.setData("text/plain", it.text.substring(from, to));
+      key(index, 46, false);
+    });
+    el.addEventListener("compositionend", function (e) {
+      var it = items[index];
+      el.value = it.text;
+      type(index, e.data);
+    });
+    // Whatever reached the field around the program is put back.
+    el.addEventListener("input", function () {
+      var it = items[index];
+      if (el.value !== it.text) {
+        el.value = it.text;
+        el.setSelectionRange(it.start, it.end);
+      }
+    });
+  }
+
+  function create(index, parent, kind, name) {
+    var el;
+    if (kind === EDIT) {
+      el = document.createElement("input");
+      el.type = "text";
+      el.autocomplete = "off";
+      el.spellcheck = false;
+      el.setAttribute("autocapitalize", "off");
+      el.setAttribute("autocorrect", "off");
+    } else if (kind === BUTTON) {
+      el = document.createElement("button");
+      el.type = "button";
+    } else if (kind === PAINTED) {
+      el = document.createElement("canvas");
+    } else {
+      el = document.createElement(kind === FORM ? "main" : "span");
+    }
+    el.id = name;
+    var it = { el: el, kind: kind, text: "", start: 0, end: 0, picture: null };
+    items[index] = it;
+    if (kind === FORM) {
+      area = el;
+      document.body.appendChild(el);
+    } else {
+      items[parent].el.appendChild(el);
+      if (kind === EDIT || kind === BUTTON) listen(index, el, kind);
+    }
+  }
+
+  var FRAMES = ["0", "1px solid #000", "2px solid", "1px solid"];
+
+  function place(index, left, top, width, height, frame) {
+    var s = items[index].el.style;
+    if (items[index].kind === FORM) areaSize = [width, height];
+    if (items[index].kind !== FORM) {
+      s.left = left + "px";
+      s.top = top + "px";
+    }
+    s.width = width + "px";
+    s.height = height + "px";
+    s.border = FRAMES[frame];
+    s.borderColor = frame === 2 ? "#a0a0a0 #fff #fff #a0a0a0" : frame === 3 ? "#a0a0a0 #fff #fff #a0a0a0" : "";
+    s.boxShadow = frame === 2 ? "inset 1px 1px #696969, inset -1px -1px #e3e3e3" : "";
+    if (items[index].kind === FORM) layout();
+  }
+
+  function look(index, visible, enabled, readOnly, isDefault, color, fontHeight, weight, face) {
+    var it = items[index], s = it.el.style;
+    s.display = visible ? "" : "none";
+    if (it.kind === EDIT || it.kind === BUTTON) it.el.disabled = !enabled;
+    if (it.kind === EDIT) it.el.readOnly = !!readOnly;
+    if (it.kind === BUTTON) it.el.classList.toggle("default", !!isDefault);
+    s.backgroundColor = it.kind === STATIC ? "transparent" : rgb(color);
+    if (it.kind === FORM) document.body.style.backgroundColor = rgb(color);
+    var px = Math.abs(fontHeight) || 11;
+    s.font = (weight || 400) + " " + px + "px " + (face ? JSON.stringify(face) + ", " : "") +
+             "Tahoma, \"DejaVu Sans\", sans-serif";
+  }
+
+  function text(index, value) {
+    var it = items[index];
+    it.text = value;
+    if (it.kind === FORM) document.title = value;
+    else if (it.kind === EDIT) it.el.value = value;
+    else if (it.kind !== PAINTED) it.el.textContent = value;
+  }
+
+  function select(index, start, end) {
+    var it = items[index];
+    it.start = start;
+    it.end = end;
+    it.el.setSelectionRange(start, end);
+  }
+
+  function focus(index) {
+    var it = items[index];
+    if (!it || boxShown || document.activeElement === it.el) return;
+    selfFocus = true;
+    try {
+      it.el.focus({ preventScroll: true });
+    } finally {
+      selfFocus = false;
+    }
+  }
+
+  // Replays the drawing operations of one paint: kind, box, from, to, colour, pen width and
+  // region shape per operation, in client pixels.
+  function paint(index, width, height, ops) {
+    var it = items[index], canvas = it.el;
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    var c = canvas.getContext("2d");
+    for (var i = 0; i + 11 <= ops.length; i += 11) {
+      var kind = ops[i], l = ops[i + 1], t = ops[i + 2], r = ops[i + 3], b = ops[i + 4];
+      var fx = ops[i + 5], fy = ops[i + 6], tx = ops[i + 7], ty = ops[i + 8];
+      var color = rgb(ops[i + 9]), pen = ops[i + 10] >> 1, ellipse = (ops[i + 10] & 1) === 0;
+      if (kind === 0 || (kind === 1 && !ellipse)) {
+        c.fillStyle = color;
+        c.fillRect(l, t, r - l, b - t);
+      } else if (kind === 1) {
+        c.fillStyle = color;
+        c.beginPath();
+        c.ellipse((l + r) / 2, (t + b) / 2, (r - l) / 2, (b - t) / 2, 0, 0, 2 * Math.PI);
+        c.fill();
+      } else if (kind === 2) {
+        var cx = (l + r) / 2, cy = (t + b) / 2;
+        c.strokeStyle = color;
+        c.lineWidth = pen || 1;
+        c.beginPath();
+        // Counter-clockwise on the screen, from the start ray to the end ray.
+        c.ellipse(cx, cy, (r - l - 1) / 2, (b - t - 1) / 2, 0, Math.atan2(fy - cy, fx - cx),
+                  Math.atan2(ty - cy, tx - cx), true);
+        c.stroke();
+      } else if (kind === 3) {
+        var half = (pen || 1) % 2 ? 0.5 : 0;
+        c.strokeStyle = color;
+        c.lineWidth = pen || 1;
+        c.beginPath();
+        c.moveTo(fx + half, fy + half);
+        c.lineTo(tx + half, ty + half);
+        c.stroke();
+      } else if (kind === 4 && it.picture) {
+        c.drawImage(it.picture, l, t);
+      }
+    }
+  }
+
+  // pixels: R, G, B, A bytes, rows top to bottom.
+  function picture(index, width, height, pixels) {
+    var image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
+    var canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext("2d").putImageData(image, 0, 0);
+    items[index].picture = canvas;
+  }
+
+  // A message box: modal, its caption, its text and OK; Escape closes it as OK does.
+  function showBox(caption, message) {
+    var box = document.createElement("dialog");
+    box.id = "MessageBox";
+    box.setAttribute("aria-labelledby", "MessageBoxCaption");
+    box.setAttribute("aria-describedby", "MessageBoxText");
+    var head = document.createElement("div");
+    head.id = "MessageBoxCaption";
+    head.textContent = caption;
+    var body = document.createElement("p");
+    body.id = "MessageBoxText";
+    body.textContent = message.replace(/\r\n/g, "\n");
+    var ok = document.createElement("button");
+    ok.id = "MessageBoxOk";
+    ok.type = "button";
+    ok.textContent = "OK";
+    ok.addEventListener("click", function () { box.close(); });
+    box.addEventListener("close", function () {
+      box.remove();
+      boxShown = false;
+    });
+    box.append(head, body, ok);
+    document.body.appendChild(box);
+    boxShown = true;
+    box.showModal();
+    ok.focus();
+  }
+
+  // The window keeps its proportions; a screen narrower than the window scales it to the width.
+  function layout() {
+    if (!area) return;
+    var width = areaSize[0], height = areaSize[1];
+    var viewWidth = document.documentElement.clientWidth, viewHeight = window.innerHeight;
+    var scale = width > viewWidth ? viewWidth / width : 1;
+    area.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
+    area.style.left = Math.max(0, (viewWidth - width * scale) / 2) + "px";
+    area.style.top = Math.max(0, (viewHeight - height * scale) / 2) + "px";
+  }
+  window.addEventListener("resize", layout);
+
+  // Both happen before the page's first frame; the window is placed for that frame.
+  function ready() {
+    performance.mark("vibconv-ready");
+    layout();
+  }
+
+  // For scripts: a promise kept once every input given so far has been handled.
+  window.vibconvIdle = function () {
+    return new Promise(function (resolve) {
+      if (queued === 0) resolve(); else idleWaiters.push(resolve);
+    });
+  };
+
+  return {
+    create: create, place: place, look: look, text: text, select: select, focus: focus,
+    paint: paint, picture: picture, showBox: showBox, ready: ready,
+    boxOpen: function () { return boxShown; }
+  };
+})();

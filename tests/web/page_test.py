@@ -1,0 +1,571 @@
+#!/usr/bin/python3
+"""The page in headless chromium, driven as a user drives it: keys, text input, mouse clicks and
+pastes go in through the browser's DevTools input, and what the page shows is read back.
+
+    page_test.py --page build/web/vibconv.html --cases build/web/tests/web/host/page_cases
+                 [--seed N] [--oracle-cases N] [--only NAME]
+
+Checks the window (controls, places, texts, title, icon), the desktop runs' sessions, the
+keyboard walk, the space bar and Enter, the message boxes and the /ih box, pastes, cuts, a
+phone-size screen, an oracle run of seeded cases, and that the page logs no error and asks
+the network for nothing. Prints each failure and a summary; exits 1 on any failure.
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser  # noqa: E402
+
+FIELDS = ["AmplitudeEdit", "FrequencyEdit", "DisplacementEdit", "VelocityEdit", "AccelerationEdit"]
+LAMPS = ["DisplacementLamp", "VelocityLamp", "AccelerationLamp"]
+TAGS = {"Edit": "INPUT", "Button": "BUTTON", "Static": "SPAN"}
+
+# DevTools key descriptions: Windows key code, key and code names.
+KEYS = {
+    "Tab": (9, "Tab", "Tab"), "Up": (38, "ArrowUp", "ArrowUp"),
+    "Down": (40, "ArrowDown", "ArrowDown"), "Left": (37, "ArrowLeft", "ArrowLeft"),
+    "Right": (39, "ArrowRight", "ArrowRight"), "Page Up": (33, "PageUp", "PageUp"),
+    "Page Down": (34, "PageDown", "PageDown"), "Backspace": (8, "Backspace", "Backspace"),
+    "Delete": (46, "Delete", "Delete"), "Enter": (13, "Enter", "Enter"),
+    "Space": (32, " ", "Space"), "Escape": (27, "Escape", "Escape"),
+}
+
+# Waits until every input has been handled, closing the message boxes that come up on the
+# way (each with its OK button) and noting them; then what the window shows.
+READ_STATE = r"""
+var target = arguments[0], inputs = arguments[1], boxes = [];
+var pause = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
+// Input events are sent without waiting for each: first every one of them has to arrive.
+for (var waited = 0; window.vibInputs < inputs; waited += 1) {
+  if (waited > 10000) throw new Error("inputs lost: " + window.vibInputs + " of " + inputs);
+  await pause(1);
+}
+for (;;) {
+  var box = document.querySelector("dialog[open]");
+  if (box) {
+    boxes.push({caption: box.querySelector("#MessageBoxCaption").textContent,
+                text: box.querySelector("#MessageBoxText").textContent,
+                modal: box.matches(":modal"),
+                focus: document.activeElement && document.activeElement.id});
+    box.querySelector("#MessageBoxOk").click();
+    await pause(0);
+    continue;
+  }
+  var state = await Promise.race([vibconvIdle().then(function () { return "idle"; }), pause(2)]);
+  if (state === "idle" && !document.querySelector("dialog[open]")) break;
+}
+var fields = {};
+["AmplitudeEdit", "FrequencyEdit", "DisplacementEdit", "VelocityEdit", "AccelerationEdit"]
+  .forEach(function (id) { var e = document.getElementById(id); if (e) fields[id] = e.value; });
+var lamps = ["DisplacementLamp", "VelocityLamp", "AccelerationLamp"].map(function (id) {
+  var c = document.getElementById(id);
+  if (!c) return "?";
+  var p = c.getContext("2d").getImageData(c.width >> 1, c.height >> 1, 1, 1).data;
+  return p[0] > 192 && p[1] < 64 && p[2] < 64 ? "x" : "-";
+}).join("");
+var el = target && document.getElementById(target);
+return {boxes: boxes, fields: fields, lamps: lamps,
+        caret: el && el.selectionStart !== undefined ? [el.selectionStart, el.selectionEnd] : null,
+        focus: document.activeElement ? document.activeElement.id : ""};
+"""
+
+# A pasted case in one go: each step's click or paste event as the browser raises it, then the
+# state after it as READ_STATE reads it. Boxes never come up in these cases.
+PLAY_PASTED = r"""
+var steps = arguments[0], states = [];
+var read = function () {
+  var fields = {};
+  ["AmplitudeEdit", "FrequencyEdit", "DisplacementEdit", "VelocityEdit", "AccelerationEdit"]
+    .forEach(function (id) { fields[id] = document.getElementById(id).value; });
+  var lamps = ["DisplacementLamp", "VelocityLamp", "AccelerationLamp"].map(function (id) {
+    var c = document.getElementById(id);
+    var p = c.getContext("2d").getImageData(c.width >> 1, c.height >> 1, 1, 1).data;
+    return p[0] > 192 && p[1] < 64 && p[2] < 64 ? "x" : "-";
+  }).join("");
+  var boxes = document.querySelector("dialog[open]") ? [{caption: "", text: "open box"}] : [];
+  return {boxes: boxes, fields: fields, lamps: lamps};
+};
+for (var i = 0; i < steps.length; ++i) {
+  var el = document.getElementById(steps[i].at);
+  if (steps[i].do === "click") {
+    el.click();
+  } else {
+    el.focus();
+    el.select();
+    var data = new DataTransfer();
+    data.setData("text/plain", steps[i].text);
+    el.dispatchEvent(new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true}));
+  }
+  await Promise.race([vibconvIdle(), new Promise(function (r) { setTimeout(r, 5000); })]);
+  states.push(read());
+}
+return states;
+"""
+
+ERROR_HEAD = "Ошибка вычисления в элементе MathParser\nОбнаружена в позиции "
+
+
+class Checker:
+    def __init__(self):
+        self.context = ""
+        self.checks = 0
+        self.failures = 0
+
+    def expect(self, ok, what, expected, actual):
+        self.checks += 1
+        if not ok:
+            self.failures += 1
+            print("FAIL %s: %s\n    expected: %r\n    actual:   %r" % (
+                self.context, what, expected, actual), flush=True)
+        return ok
+
+    def equal(self, what, expected, actual):
+        return self.expect(expected == actual, what, expected, actual)
+
+
+class Page:
+    """The page in one browser, with the user's ways of giving input."""
+
+    def __init__(self, browser, path):
+        self.b = browser
+        self.path = path
+        self.url = None
+        self.centers = {}
+
+    def open(self, query=""):
+        self.centers = {}
+        self.url = self.b.open(self.path, query)
+        self.b.run_async("var done = arguments[0];"
+                         "(function wait() { if (performance.getEntriesByName('vibconv-ready')"
+                         ".length || document.querySelector('dialog[open]')) done(true);"
+                         " else setTimeout(wait, 5); })();")
+        self.inputs = 0
+        self.b.run("window.vibInputs = 0; ['keydown', 'mouseup'].forEach(function (t) {"
+                   " window.addEventListener(t, function () { ++window.vibInputs; }, true); });")
+
+    def send(self, event, params):
+        """An input event, not waited for: state() waits until all have arrived."""
+        if params["type"] in ("keyDown", "rawKeyDown", "mouseReleased"):
+            self.inputs += 1
+        self.b.cdp(event, params, wait=False)
+
+    def key(self, name, shift=False, ctrl=False, commands=None):
+        code, key, dom_code = KEYS[name] if name in KEYS else (ord(name.upper()), name, "Key" + name.upper())
+        modifiers = (8 if shift else 0) | (2 if ctrl else 0)
+        down = {"type": "rawKeyDown", "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code,
+                "key": key, "code": dom_code, "modifiers": modifiers}
+        if commands:
+            down["commands"] = commands
+        self.send("Input.dispatchKeyEvent", down)
+        if name in ("Space", "Enter") and not ctrl:
+            self.send("Input.dispatchKeyEvent", {"type": "char", "text": " " if name == "Space" else "\r",
+                                                  "key": key, "modifiers": modifiers})
+        self.send("Input.dispatchKeyEvent", {"type": "keyUp", "windowsVirtualKeyCode": code,
+                                             "nativeVirtualKeyCode": code, "key": key,
+                                             "code": dom_code, "modifiers": modifiers})
+
+    def char(self, ch):
+        """One keystroke that types ch."""
+        code = ord(ch.upper()) if ch.isalnum() and ord(ch) < 128 else 0
+        self.send("Input.dispatchKeyEvent", {"type": "keyDown", "text": ch, "key": ch,
+                                             "windowsVirtualKeyCode": code})
+        self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": ch,
+                                             "windowsVirtualKeyCode": code})
+
+    def insert(self, text):
+        """Text as an input method or a phone keyboard gives it, without keys."""
+        self.b.cdp("Input.insertText", {"text": text})
+
+    def focus(self, name, select_all=False):
+        self.b.run("var el = document.getElementById(arguments[0]); el.focus();"
+                   "if (arguments[1]) el.select();", name, select_all)
+
+    def center(self, name):
+        # The window's layout never changes while a page is open.
+        if name in self.centers and name != "MessageBoxOk":
+            return self.centers[name]
+        self.centers[name] = self.b.run("var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                          "return [r.left + r.width / 2, r.top + r.height / 2];", name)
+        return self.centers[name]
+
+    def click(self, name, at=None):
+        x, y = at or self.center(name)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                   "clickCount": 1})
+
+    def copy(self, text):
+        """Puts text on the browser's clipboard as a copy from another page's text box does."""
+        self.b.run("var f = document.activeElement, t = document.createElement('textarea');"
+                   "t.value = arguments[0]; document.body.appendChild(t); t.select();"
+                   "document.execCommand('copy'); t.remove();"
+                   "if (f) { var s = [f.selectionStart, f.selectionEnd]; f.focus();"
+                   " if (s[0] !== undefined) f.setSelectionRange(s[0], s[1]); }", text)
+
+    def paste(self, text=None):
+        """Ctrl+V in the focused field, with text on the clipboard (None: what is there)."""
+        if text is not None:
+            self.copy(text)
+        self.key("v", ctrl=True, commands=["paste"])
+
+    def state(self, target=None):
+        return self.b._evaluate(READ_STATE, [target, self.inputs], True)
+
+
+def error_position(text):
+    return int(text[len(ERROR_HEAD):]) if text.startswith(ERROR_HEAD) else -1
+
+
+def run_step(page, step, check):
+    """One step of a session or an oracle case; the boxes it raised and the state after it."""
+    action, at, text = step["do"], step["at"], step.get("text", "")
+    if action == "click":
+        page.click(at)
+    elif action == "click_twice":
+        page.click(at)
+        page.state()
+        page.click(at)
+    elif action in ("type", "replace"):
+        page.focus(at, select_all=action == "replace")
+        for ch in text:
+            page.char(ch)
+    elif action == "type_units":
+        page.focus(at)
+        page.insert(text)
+    elif action == "erase":
+        page.focus(at)
+        for _ in range(step.get("count", 0)):
+            page.key("Backspace")
+    elif action == "paste_over":
+        # The paste event as the browser raises it for Ctrl+V, the clipboard's text with it
+        # (the keys and the clipboard themselves are checked by check_pastes).
+        page.b.run("var el = document.getElementById(arguments[0]); el.focus(); el.select();"
+                   "var data = new DataTransfer(); data.setData('text/plain', arguments[1]);"
+                   "el.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data,"
+                   " bubbles: true, cancelable: true}));", at, text)
+    return page.state(at)
+
+
+def check_state(step, before, state, check):
+    positions = [error_position(box["text"]) for box in state["boxes"]]
+    if check.equal("message boxes (error positions)", step.get("boxes", []), positions):
+        for box in state["boxes"]:
+            check.equal("box caption", "String-Debug", box["caption"])
+            check.expect(box["modal"], "box is modal", True, box["modal"])
+    for name, want in step.get("expect", {}).items():
+        check.equal(name, before[name] if want is None else want, state["fields"][name])
+    if step.get("lamps"):
+        check.equal("lamps", step["lamps"], state["lamps"])
+    if "caret" in step:
+        check.equal("caret", [step["caret"], step["caret"]], state["caret"])
+
+
+def run_session(page, name, steps, check):
+    page.open()
+    before = page.state()["fields"]
+    for number, step in enumerate(steps, 1):
+        check.context = "%s, step %d (%s)" % (name, number, step["what"])
+        state = run_step(page, step, check)
+        check_state(step, before, state, check)
+        before = state["fields"]
+
+
+def check_window(page, cases, check):
+    check.context = "window"
+    page.open()
+    check.equal("page title is the caption", cases["caption"], page.b.run("return document.title"))
+    icon = page.b.run("var l = document.querySelector('link[rel=icon]'); return l && l.href;")
+    check.expect(icon and icon.startswith("data:image/png;base64,"), "page icon", "a PNG data URL",
+                 (icon or "")[:40])
+    area = page.b.run("var r = document.getElementById('MainWindow').getBoundingClientRect();"
+                      "return [r.width, r.height];")
+    # The client area of the 561 x 400 window: its frame and caption bar are not on the page.
+    check.equal("window area", [555, 375], area)
+    for want in cases["controls"]:
+        name = want["name"]
+        got = page.b.run(
+            "var e = document.getElementById(arguments[0]); if (!e) return null;"
+            "var m = document.getElementById('MainWindow').getBoundingClientRect(),"
+            " r = e.getBoundingClientRect();"
+            "return {tag: e.tagName, left: r.left - m.left, top: r.top - m.top, width: r.width,"
+            " height: r.height, visible: getComputedStyle(e).display !== 'none',"
+            " text: e.tagName === 'INPUT' ? e.value : e.textContent};", name)
+        if not check.expect(got is not None, name, "present", "missing"):
+            continue
+        if want["kind"]:
+            check.equal(name + " element", TAGS[want["kind"]], got["tag"])
+        else:
+            check.equal(name + " element", "CANVAS", got["tag"])
+        check.equal(name + " visibility", want["visible"], got["visible"])
+        if got["visible"]:
+            check.equal(name + " place", [want["left"], want["top"]], [got["left"], got["top"]])
+            if want["width"] >= 0:
+                check.equal(name + " size", [want["width"], want["height"]],
+                            [got["width"], got["height"]])
+        if want["text"] is not None:
+            check.equal(name + " text", want["text"], got["text"])
+    check.equal("lamps of a fresh window", "---", page.state()["lamps"])
+    fields = page.b.run("return Array.from(document.querySelectorAll('input')).map(function (e) {"
+                        " return [e.autocomplete, e.spellcheck, e.type]; });")
+    check.expect(all(f == ["off", False, "text"] for f in fields),
+                 "fields are text inputs without autofill or spelling marks",
+                 "off, no spellcheck, text", fields)
+    logo = page.b.run("var c = document.getElementById('LogoImage'), x = c.getContext('2d');"
+                      "var d = x.getImageData(0, 0, c.width, c.height).data, n = 0;"
+                      "for (var i = 0; i < d.length; i += 4) if (d[i] !== d[i + 1] || d[i + 1] !== d[i + 2]) ++n;"
+                      "return n;")
+    check.expect(logo > 1000, "logo painted in colour", "> 1000 coloured pixels", logo)
+
+
+def check_keyboard(page, cases, check):
+    check.context = "keyboard navigation"
+    page.open()
+    page.char("2")  # goes nowhere: no field has the focus yet
+    page.click("AmplitudeEdit")
+    state = page.state()
+    check.equal("focus after clicking the amplitude field", "AmplitudeEdit", state["focus"])
+    before = state["fields"]
+    for move in cases["keyboard_walk"]:
+        if move["key"] == "Shift+Tab":
+            page.key("Tab", shift=True)
+        else:
+            page.key(move["key"])
+        state = page.state()
+        if not check.equal("focus after " + move["key"] + " (" + move["name"] + ")", move["to"],
+                           state["focus"]):
+            return
+    check.equal("fields after the keys", before, state["fields"])
+    page.key("Space")
+    state = page.state()
+    check.equal("boxes after the space bar", [], state["boxes"])
+    check.equal("lamps after the space bar on the acceleration button", "--x", state["lamps"])
+    check.equal("acceleration after the space bar", before["AmplitudeEdit"] or "0",
+                state["fields"]["AccelerationEdit"])
+    entered = state["fields"]
+    page.focus("AmplitudeEdit")
+    page.key("Enter")
+    state = page.state()
+    check.equal("boxes after Enter", [], state["boxes"])
+    check.equal("fields after Enter", entered, state["fields"])
+    # Enter on a button presses nothing either; the space bar on another one does.
+    page.focus("DisplacementButton")
+    page.key("Enter")
+    check.equal("lamps after Enter on a button", "--x", page.state()["lamps"])
+    page.key("Space")
+    check.equal("lamps after the space bar on the displacement button", "x--",
+                page.state()["lamps"])
+
+
+def check_boxes(page, cases, check):
+    """The boxes as dialogs: modal, focused on OK, closed by Enter or a click, focus given back."""
+    check.context = "message boxes"
+    page.open()
+    page.focus("AmplitudeEdit")
+    page.char("2")
+    page.click("VelocityButton")
+    page.focus("FrequencyEdit", select_all=True)
+    page.state()
+    page.char("0")
+    deadline = time.time() + 10
+    while not page.b.run("return !!document.querySelector('dialog[open]')") and time.time() < deadline:
+        time.sleep(0.01)
+    box = page.b.run("var d = document.querySelector('dialog[open]'); return d && {"
+                     "caption: d.querySelector('#MessageBoxCaption').textContent,"
+                     "text: d.querySelector('#MessageBoxText').textContent, modal: d.matches(':modal'),"
+                     "focus: document.activeElement.id, label: d.getAttribute('aria-labelledby')};")
+    if not check.expect(box is not None, "a box after frequency 0", "a dialog", None):
+        return
+    check.equal("caption", cases["error_caption"], box["caption"])
+    check.equal("text", cases["error_texts"]["10"].replace("\r\n", "\n"), box["text"])
+    check.expect(box["modal"], "modal", True, box["modal"])
+    check.equal("focus on OK", "MessageBoxOk", box["focus"])
+    check.equal("labelled by its caption", "MessageBoxCaption", box["label"])
+    # Typing goes nowhere while the box is up.
+    page.char("7")
+    check.equal("frequency while the box is up", "0",
+                page.b.run("return document.getElementById('FrequencyEdit').value"))
+    page.key("Enter")  # the first box closes on Enter
+    deadline = time.time() + 10
+    while time.time() < deadline and not page.b.run(
+            "var d = document.querySelector('dialog[open]');"
+            "return !!d && / 11$/.test(d.querySelector('#MessageBoxText').textContent);"):
+        time.sleep(0.01)
+    page.click("MessageBoxOk")  # the second with the mouse
+    state = page.state("FrequencyEdit")
+    check.equal("boxes left after the first two", [12], [error_position(b["text"]) for b in state["boxes"]])
+    check.equal("focus back in the frequency field", "FrequencyEdit", state["focus"])
+    check.equal("frequency", "0", state["fields"]["FrequencyEdit"])
+    # The same boxes when the 0 comes by paste, and after a Backspace to an empty field.
+    page.focus("FrequencyEdit", select_all=True)
+    page.char("5")
+    page.state()
+    page.focus("FrequencyEdit", select_all=True)
+    page.paste("0")
+    state = page.state("FrequencyEdit")
+    check.equal("boxes after pasting 0", [10, 11, 12], [error_position(b["text"]) for b in state["boxes"]])
+    check.equal("focus back after the pasted 0", "FrequencyEdit", state["focus"])
+
+
+def check_switches(page, cases, check):
+    for query, info in (("?ih", True), ("?IH", False), ("?ihx", False), ("?x", False)):
+        check.context = "address " + query
+        page.open(query)
+        box = page.b.run("var d = document.querySelector('dialog[open]'); return d && ["
+                         "d.querySelector('#MessageBoxCaption').textContent,"
+                         "d.querySelector('#MessageBoxText').textContent];")
+        window = page.b.run("return !!document.getElementById('MainWindow')")
+        if info:
+            check.equal("information box", [cases["info_box"]["caption"], cases["info_box"]["text"]], box)
+            check.equal("no window", False, window)
+            page.click("MessageBoxOk")
+            page.state()
+            check.equal("box closed", False, page.b.run("return !!document.querySelector('dialog[open]')"))
+        else:
+            check.equal("no box", None, box)
+            check.equal("window", True, window)
+
+
+# Pastes through the browser's own clipboard: field text, selection, clipboard, the text after
+# and the displacement shown then (displacement given).
+PASTES = [
+    ("12", (2, 2), "34", "1234", "1234"),
+    ("12", (0, 2), "7e3", "7e3", "7000"),
+    ("12", (1, 1), "abc", "12", "12"),
+    ("12", (0, 2), "5\r\n6", "5", "5"),
+    ("12", (0, 2), "8\n9", "8", "8"),
+    ("12", (2, 2), "\n3", "12", "12"),
+    ("12", (0, 2), "１２", "12", "12"),
+    ("12", (0, 0), "-", "-12", "-12"),
+    ("12", (0, 2), "1e", "1e", "12"),
+]
+
+
+def check_pastes(page, cases, check):
+    page.open()
+    page.click("DisplacementButton")
+    for before, (start, end), clip, after, shown in PASTES:
+        check.context = "paste %r over %r [%d, %d]" % (clip, before, start, end)
+        page.focus("AmplitudeEdit", select_all=True)
+        for ch in before:
+            page.char(ch)
+        page.state()
+        page.b.run("document.getElementById('AmplitudeEdit').setSelectionRange(arguments[0], arguments[1])",
+                   start, end)
+        page.paste(clip)
+        state = page.state("AmplitudeEdit")
+        check.equal("amplitude", after, state["fields"]["AmplitudeEdit"])
+        check.equal("displacement", shown, state["fields"]["DisplacementEdit"])
+    check.context = "cut"
+    page.focus("AmplitudeEdit", select_all=True)
+    for ch in "125":
+        page.char(ch)
+    page.state()
+    page.b.run("document.getElementById('AmplitudeEdit').setSelectionRange(1, 2)")
+    page.key("x", ctrl=True, commands=["cut"])
+    state = page.state("AmplitudeEdit")
+    check.equal("amplitude after cutting the 2", "15", state["fields"]["AmplitudeEdit"])
+    check.equal("displacement after the cut", "15", state["fields"]["DisplacementEdit"])
+    check.equal("caret after the cut", [1, 1], state["caret"])
+    page.paste()  # what the cut put on the clipboard goes back in
+    state = page.state("AmplitudeEdit")
+    check.equal("amplitude after pasting the cut text back", "125", state["fields"]["AmplitudeEdit"])
+
+
+def check_phone(path, check):
+    check.context = "phone screen 390x844"
+    with Browser(390, 844, 3.0, True) as browser:
+        page = Page(browser, path)
+        page.open()
+        area = page.b.run("var r = document.getElementById('MainWindow').getBoundingClientRect();"
+                          "return [r.left, r.width, r.height, document.documentElement.scrollWidth];")
+        check.expect(abs(area[1] - 390) < 1 and area[0] >= 0, "window scaled to the width",
+                     "390 wide from 0", area)
+        check.expect(abs(area[1] / area[2] - 555 / 375) < 0.01, "proportions kept", 555 / 375,
+                     area[1] / area[2])
+        check.equal("nothing wider than the screen", 390, area[3])
+        page.b.run("document.getElementById('AmplitudeEdit').focus()")
+        page.insert("3")
+        page.click("VelocityButton")
+        state = page.state()
+        check.equal("typed on the phone", "3", state["fields"]["AmplitudeEdit"])
+        check.equal("lamps", "-x-", state["lamps"])
+        check.equal("console errors", [], browser.console_errors())
+
+
+def run_oracle(page, oracle, check):
+    page.open()
+    before = page.state()["fields"]
+    steps = 0
+    for number, case in enumerate(oracle["cases"], 1):
+        played = None
+        if not case["typed"]:
+            played = page.b._evaluate(PLAY_PASTED, [case["steps"]], True)
+        for index, step in enumerate(case["steps"]):
+            check.context = "oracle seed %d, case %d (%s, %r, f %r%s), %s %s %r" % (
+                oracle["seed"], number, case["given"], case["amplitude"], case["frequency"],
+                ", typed" if case["typed"] else "", step["do"], step["at"], step.get("text", ""))
+            state = played[index] if played else run_step(page, step, check)
+            check_state(step, before, state, check)
+            before = state["fields"]
+            steps += 1
+        if check.failures > 20:
+            print("oracle: stopped after 20 failures")
+            break
+    return steps
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--cases", required=True, help="the page_cases program")
+    parser.add_argument("--seed", type=int, default=20261213)
+    parser.add_argument("--oracle-cases", type=int, default=2000)
+    parser.add_argument("--only", help="run only the parts whose name contains this")
+    args = parser.parse_args()
+    cases = json.loads(subprocess.run([args.cases, "sessions"], check=True,
+                                      capture_output=True, text=True).stdout)
+    check = Checker()
+    started = time.time()
+
+    def wanted(name):
+        return not args.only or args.only in name
+
+    with Browser() as browser:
+        page = Page(browser, args.page)
+        parts = [("window", lambda: check_window(page, cases, check)),
+                 ("keyboard", lambda: check_keyboard(page, cases, check)),
+                 ("boxes", lambda: check_boxes(page, cases, check)),
+                 ("switches", lambda: check_switches(page, cases, check)),
+                 ("paste", lambda: check_pastes(page, cases, check))]
+        for session in cases["sessions"]:
+            parts.append(("session " + session["name"],
+                          lambda s=session: run_session(page, s["name"], s["steps"], check)))
+        for name, part in parts:
+            if not wanted(name):
+                continue
+            part()
+            check.context = name + ": the page's own logs"
+            check.equal("console errors", [], browser.console_errors())
+            check.equal("requests", [], browser.foreign_requests(page.url))
+        if wanted("oracle") and args.oracle_cases > 0:
+            oracle = json.loads(subprocess.run(
+                [args.cases, "oracle", str(args.seed), str(args.oracle_cases)], check=True,
+                capture_output=True, text=True).stdout)
+            t = time.time()
+            steps = run_oracle(page, oracle, check)
+            print("oracle: %d cases, %d steps in %.1f s" % (len(oracle["cases"]), steps, time.time() - t))
+            check.context = "oracle: the page's own logs"
+            check.equal("console errors", [], browser.console_errors())
+            check.equal("requests", [], browser.foreign_requests(page.url))
+    if wanted("phone"):
+        check_phone(args.page, check)
+    print("page: %d checks, %d failures, %.1f s" % (check.checks, check.failures, time.time() - started))
+    return 1 if check.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
