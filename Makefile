@@ -1,7 +1,8 @@
 # make run    build the 32-bit Windows program and start it under wine
 # make test   build everything and run every test suite (native, ASan, win64 and win32 under wine)
-# make bench  the window exe's size by section, then the benchmarks (native, win64 under wine,
-#             and the page in headless chromium)
+# make bench  the window exe's size by section, then the benchmarks (native, the software
+#             extended type against the x87 unit, win64 under wine, and the page in headless
+#             chromium)
 # make size   only the size report, failing above 256 KiB
 # make dist   build/dist/vibconv-win32.zip: both 32-bit programs, the page, a readme, their
 #             SHA-256 sums
@@ -53,6 +54,9 @@ size: deps
 bench: size
 	@$(MAKE) --no-print-directory build-native build-win64
 	ctest --preset native -L bench --verbose
+	cmake --preset soft >/dev/null
+	cmake --build --preset soft -j$(JOBS) --target keystroke_bench vibcalc
+	tools/bench-soft-real $(call preset_dir,native) $(call preset_dir,soft)
 	tools/with-wine ctest --preset win64 -L bench --verbose
 	@$(MAKE) --no-print-directory web
 	ctest --preset web -L bench --verbose

@@ -545,14 +545,18 @@ class SoftExtended {
         // residual leaves at most one unit, which the exact comparisons below take away.
         const double top = static_cast<double>(static_cast<std::int64_t>(n >> 65)) * 2;  // n / 2^64
         const double first = std::sqrt(top) * 0x1p30;  // a quarter of the root, up to 2^62
+        // 2^15 / s for the step below, divided while the residual is being made rather than
+        // after it.
+        const double inverse = 0x1p13 / first;
         U64 s = first < 0x1p62 ? static_cast<U64>(static_cast<std::int64_t>(first)) << 2 : ~U64{0};
-        const U128 square = static_cast<U128>(s) * s;
-        const bool below = square <= n;
-        const U128 residual = below ? n - square : square - n;
-        const double step = static_cast<double>(static_cast<std::int64_t>(residual >> 16)) *
-                            0x1p15 / (static_cast<double>(static_cast<std::int64_t>(s >> 1)) * 2);
-        const U64 correction = static_cast<U64>(static_cast<std::int64_t>(step));
-        s = below ? s + correction : s - correction;
+        // n - s², of either sign, far within 2^79.
+        const I128 residual = static_cast<I128>(n - static_cast<U128>(s) * s);
+        const double step =
+            static_cast<double>(static_cast<std::int64_t>(residual >> 16)) * inverse;
+        // The step overshoots the root from either side; cut toward zero it stops at the root's
+        // integer part from below but one above it from above, which the unit taken off then
+        // leaves at the integer part too. No branch: the corrections below are then rare.
+        s += static_cast<U64>(static_cast<std::int64_t>(step)) - (step < 0);
         U128 r;
         for (;;) {
             const U128 sq = static_cast<U128>(s) * s;

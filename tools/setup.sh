@@ -1,7 +1,7 @@
 #!/bin/bash
-# Brings a Debian 12 machine up to what the build and the tests need: the toolchains,
-# wine for both Windows builds, emscripten and a headless browser for the page, the test
-# libraries, Xvfb and the Russian locale. What is
+# Brings a Debian 12 machine up to what the build and the tests need: the toolchains (the
+# 64-bit ARM cross compiler among them), wine for both Windows builds, emscripten and a
+# headless browser for the page, the test libraries, Xvfb and the Russian locale. What is
 # already there is left alone, so a second run only checks and takes about a second.
 set -euo pipefail
 
@@ -17,7 +17,7 @@ packages=(
     emscripten chromium chromium-driver python3-selenium fonts-dejavu-core nlohmann-json3-dev python3-pil python3-websocket
     clang clang-format libclang-rt-14-dev
     wine wine64 wine32:i386 fonts-wine
-    qemu-user xvfb xauth imagemagick locales util-linux librsvg2-bin
+    qemu-user g++-aarch64-linux-gnu xvfb xauth imagemagick locales util-linux librsvg2-bin
 )
 
 installed() {

@@ -40,8 +40,7 @@ EM_JS(void, JsPaint, (int index, int width, int height, const std::int32_t* ops,
     VibPage.paint(index, width, height, HEAP32.subarray(ops >> 2, (ops >> 2) + count * 11));
 });
 EM_JS(void, JsPicture, (int index, int width, int height, const std::uint32_t* pixels), {
-    VibPage.picture(index, width, height, HEAPU32.subarray(pixels >> 2,
-                                                           (pixels >> 2) + width * height));
+    VibPage.picture(index, width, height, HEAPU8.slice(pixels, pixels + width * height * 4));
 });
 EM_JS(void, JsShowBox, (const char* caption, const char* text), {
     VibPage.showBox(UTF8ToString(caption), UTF8ToString(text));
@@ -226,7 +225,9 @@ void SetPicture(Control& control, const Bitmap& picture) {
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<std::size_t>(picture.Width()) * picture.Height());
     for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) pixels.push_back(picture.Pixel(x, y));
+        // 0xAABBGGRR in memory is the page's R, G, B, A byte order.
+        for (int x = 0; x < picture.Width(); ++x)
+            pixels.push_back(picture.Pixel(x, y) | 0xFF000000u);
     }
     JsPicture(index, picture.Width(), picture.Height(), pixels.data());
 }
@@ -242,8 +243,11 @@ void Update() {
 }
 
 void MarkReady() {
-    Update();
+    auto& all = Attached();
+    for (std::size_t i = 0; i < all.size(); ++i) UpdateOne(static_cast<int>(i), all[i]);
     JsReady();
+    // Focusing lays the page out at once; the browser would do so for its first frame anyway.
+    JsFocus(IndexOf(Control::FocusedControl()));
 }
 
 std::string CommandLineFromAddress(std::string_view program) {

@@ -5,7 +5,7 @@ var VibPage = (function () {
   "use strict";
   var FORM = 0, EDIT = 1, BUTTON = 2, STATIC = 3, PAINTED = 4;
   var items = [];
-  var area = null, selfFocus = false, boxShown = false, queued = 0, idleWaiters = [];
+  var area = null, areaSize = [0, 0], selfFocus = false, boxShown = false, queued = 0, idleWaiters = [];
   var queue = Promise.resolve();
 
   function rgb(bgr) {
@@ -164,6 +164,7 @@ var VibPage = (function () {
 
   function place(index, left, top, width, height, frame) {
     var s = items[index].el.style;
+    if (items[index].kind === FORM) areaSize = [width, height];
     if (items[index].kind !== FORM) {
       s.left = left + "px";
       s.top = top + "px";
@@ -257,15 +258,9 @@ var VibPage = (function () {
     }
   }
 
+  // pixels: R, G, B, A bytes, rows top to bottom.
   function picture(index, width, height, pixels) {
-    var image = new ImageData(width, height), data = image.data;
-    for (var i = 0; i < pixels.length; ++i) {
-      var p = pixels[i];
-      data[i * 4] = p & 0xff;
-      data[i * 4 + 1] = (p >>> 8) & 0xff;
-      data[i * 4 + 2] = (p >>> 16) & 0xff;
-      data[i * 4 + 3] = 255;
-    }
+    var image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
     var canvas = document.createElement("canvas");
     canvas.width = width;
     canvas.height = height;
@@ -304,7 +299,7 @@ var VibPage = (function () {
   // The window keeps its proportions; a screen narrower than the window scales it to the width.
   function layout() {
     if (!area) return;
-    var width = area.offsetWidth, height = area.offsetHeight;
+    var width = areaSize[0], height = areaSize[1];
     var viewWidth = document.documentElement.clientWidth, viewHeight = window.innerHeight;
     var scale = width > viewWidth ? viewWidth / width : 1;
     area.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
@@ -313,9 +308,10 @@ var VibPage = (function () {
   }
   window.addEventListener("resize", layout);
 
+  // Both happen before the page's first frame; the window is placed for that frame.
   function ready() {
-    layout();
     performance.mark("vibconv-ready");
+    layout();
   }
 
   // For scripts: a promise kept once every input given so far has been handled.

@@ -2,9 +2,11 @@
 // and edge operands: + - * /, the square root, rounding to an integral value, the conversions
 // from and to double, int32 and int64, and the comparisons. Every result must have the same
 // bits as the unit's.
-//   soft_extended_diff [--cases N] [--seed S] [--digest HEX]
+//   soft_extended_diff [--cases N] [--seed S] [--digest HEX] [--only NAME]
 // prints the cases and the differences of each operation (the first few in full) and a digest
 // of all the software results, and fails on any difference or on a digest other than HEX.
+// --only runs just the operations whose name holds NAME ("sqrt", "to double", "int"), to
+// repeat one at length; the digest then stands for nothing.
 // Where there is no x87 unit only the digest is made: one that a run on x86 has checked case by
 // case against the unit stands for the unit there. The operands come from integer arithmetic
 // alone, the same on every machine.
@@ -15,10 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/extended.hpp"
 #include "runtime/soft_extended.hpp"
@@ -287,6 +289,17 @@ class Checker {
 
     Tally& Begin(const char* name) { return tallies_.emplace_back(Tally{name}); }
 
+    // The tallies so far, on stderr at once: a long run stopped early still tells what it did.
+    void Progress() const {
+        for (std::size_t i = shown_; i < tallies_.size(); ++i) {
+            const Tally& t = tallies_[i];
+            std::fprintf(stderr, "done: %s, %" PRIu64 " cases, %" PRIu64 " differences\n", t.name,
+                         t.cases, t.differences);
+        }
+        shown_ = tallies_.size();
+        std::fflush(stderr);
+    }
+
     // `describe` makes the text of a difference, only when there is one.
     template <class Hardware, class Describe>
     void Check(Tally& t, U64 soft1, U64 soft2, Hardware hardware, Describe describe) {
@@ -323,7 +336,8 @@ class Checker {
     }
 
     bool compare_;
-    std::vector<Tally> tallies_;
+    std::deque<Tally> tallies_;  // Begin hands out references that later Begins must keep
+    mutable std::size_t shown_ = 0;
     U64 digest_ = 0xCBF29CE484222325ull;
 };
 
@@ -361,11 +375,13 @@ int main(int argc, char** argv) {
     U64 cases = 1000000;
     U64 seed = 1;
     const char* expected = nullptr;
+    std::string_view only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view flag = argv[i];
         if (flag == "--cases") cases = std::strtoull(argv[i + 1], nullptr, 10);
         if (flag == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
         if (flag == "--digest") expected = argv[i + 1];
+        if (flag == "--only") only = argv[i + 1];
     }
     vib::EnsureExtendedPrecision();
     Random r(seed);
@@ -373,9 +389,14 @@ int main(int argc, char** argv) {
     std::printf("soft_extended_diff: %" PRIu64 " cases per operation, seed %" PRIu64 "%s\n", cases,
                 seed, VIBCONV_HAS_X87 ? "" : " (no x87 unit here: digest only)");
 
+    auto casesOf = [&](std::string_view name) {
+        return name.find(only) != std::string_view::npos ? cases : 0;
+    };
+
     auto binary = [&](const char* name, char op, auto hardware, auto soft) {
         Checker::Tally& t = check.Begin(name);
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf(name);
+        for (U64 i = 0; i < count; ++i) {
             const Bits a = Any(r);
             const Bits b = Partner(r, a, op);
             const Bits s = BitsOf(soft(Soft(a), Soft(b)));
@@ -386,6 +407,7 @@ int main(int argc, char** argv) {
                            Show(BitsOf(hardware(Hardware(a), Hardware(b)))) + ", soft " + Show(s);
                 });
         }
+        check.Progress();
     };
     binary(
         "add", '+', [](long double a, long double b) { return a + b; },
@@ -402,7 +424,8 @@ int main(int argc, char** argv) {
 
     auto unary = [&](const char* name, auto operand, auto hardware, auto soft) {
         Checker::Tally& t = check.Begin(name);
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf(name);
+        for (U64 i = 0; i < count; ++i) {
             const Bits a = operand(r);
             const Bits s = BitsOf(soft(Soft(a)));
             check.Check(
@@ -412,6 +435,7 @@ int main(int argc, char** argv) {
                            Show(s);
                 });
         }
+        check.Progress();
     };
     unary("sqrt", SquareCandidate, HardwareSqrt, [](SoftExtended a) { return a.Sqrt(); });
     unary(
@@ -420,7 +444,8 @@ int main(int argc, char** argv) {
 
     {
         Checker::Tally& t = check.Begin("from double");
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf("from double");
+        for (U64 i = 0; i < count; ++i) {
             const double d = AnyDouble(r);
             const Bits s = BitsOf(SoftExtended(d));
             check.Check(
@@ -430,10 +455,12 @@ int main(int argc, char** argv) {
                            Show(BitsOf(static_cast<long double>(d))) + ", soft " + Show(s);
                 });
         }
+        check.Progress();
     }
     {
         Checker::Tally& t = check.Begin("to double");
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf("to double");
+        for (U64 i = 0; i < count; ++i) {
             Bits a = Any(r);
             if (r.OneIn(2) && (a.se & 0x7FFF) != 0x7FFF) {  // the double's ties and its subnormals
                 a.se = static_cast<U16>((a.se & 0x8000) |
@@ -450,11 +477,13 @@ int main(int argc, char** argv) {
                 },
                 [&] { return Show(a) + ": x87 " + Show(hardware()) + ", soft " + Show(s); });
         }
+        check.Progress();
     }
     {
         Checker::Tally& t32 = check.Begin("from int32");
         Checker::Tally& t64 = check.Begin("from int64");
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf("from int");
+        for (U64 i = 0; i < count; ++i) {
             const std::int64_t v = AnyInteger(r);
             const auto v32 = static_cast<std::int32_t>(v >> (r.OneIn(2) ? 32 : 0));
             const Bits s32 = BitsOf(SoftExtended(v32));
@@ -466,11 +495,13 @@ int main(int argc, char** argv) {
                 t64, s64.sig, s64.se, [&] { return Of(BitsOf(static_cast<long double>(v))); },
                 [&] { return std::to_string(v) + ": soft " + Show(s64); });
         }
+        check.Progress();
     }
     {
         Checker::Tally& t32 = check.Begin("to int32");
         Checker::Tally& t64 = check.Begin("to int64");
-        for (U64 i = 0; i < cases; ++i) {
+        const U64 count = casesOf("to int");
+        for (U64 i = 0; i < count; ++i) {
             const Bits a = NearInteger(r);
             const auto s32 = static_cast<std::int32_t>(Soft(a));
             const auto s64 = static_cast<std::int64_t>(Soft(a));
@@ -487,14 +518,16 @@ int main(int argc, char** argv) {
                 },
                 [&] { return Show(a) + ": soft " + std::to_string(s64); });
         }
+        check.Progress();
     }
     {
         Checker::Tally& t = check.Begin("compare");
+        const U64 count = casesOf("compare");
         auto outcomes = [](auto a, auto b) {
             return static_cast<U64>((a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 |
                                     (a > b) << 4 | (a >= b) << 5);
         };
-        for (U64 i = 0; i < cases; ++i) {
+        for (U64 i = 0; i < count; ++i) {
             const Bits a = Any(r);
             const Bits b = r.OneIn(4)
                                ? Bits{a.sig, static_cast<U16>(a.se ^ (r.OneIn(2) ? 0x8000 : 0))}
@@ -507,6 +540,7 @@ int main(int argc, char** argv) {
                 },
                 [&] { return Show(a) + " " + Show(b) + ": soft " + std::to_string(s); });
         }
+        check.Progress();
     }
 
     bool ok = check.Report();

@@ -114,8 +114,9 @@ def main():
         page_ms, floor_ms = statistics.median(page_ready), statistics.median(floor_ready)
         ratio = page_ms / floor_ms
         print("first field ready: page %.1f ms, hand-written page %.1f ms (medians of %d): "
-              "%.2fx; limit %.1fx, moonshot 1.2x" % (page_ms, floor_ms, args.runs, ratio,
-                                                      READY_LIMIT))
+              "%.2fx; limit %.1fx, moonshot 1.2x (fastest runs: %.1f and %.1f ms, %.2fx)" % (
+                  page_ms, floor_ms, args.runs, ratio, READY_LIMIT, min(page_ready),
+                  min(floor_ready), min(page_ready) / min(floor_ready)))
         if ratio > READY_LIMIT:
             failures.append("time to the first ready field")
 

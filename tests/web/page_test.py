@@ -399,6 +399,15 @@ def check_boxes(page, cases, check):
     check.equal("boxes left after the first two", [12], [error_position(b["text"]) for b in state["boxes"]])
     check.equal("focus back in the frequency field", "FrequencyEdit", state["focus"])
     check.equal("frequency", "0", state["fields"]["FrequencyEdit"])
+    # The same boxes when the 0 comes by paste, and after a Backspace to an empty field.
+    page.focus("FrequencyEdit", select_all=True)
+    page.char("5")
+    page.state()
+    page.focus("FrequencyEdit", select_all=True)
+    page.paste("0")
+    state = page.state("FrequencyEdit")
+    check.equal("boxes after pasting 0", [10, 11, 12], [error_position(b["text"]) for b in state["boxes"]])
+    check.equal("focus back after the pasted 0", "FrequencyEdit", state["focus"])
 
 
 def check_switches(page, cases, check):
