@@ -21,6 +21,8 @@
 #include "elements/visual/visual_element.hpp"
 #include "platform/application.hpp"
 #include "platform/bitmap.hpp"
+#include "platform/dpi_scale.hpp"
+#include "platform/font.hpp"
 
 namespace vib {
 
@@ -34,12 +36,19 @@ const Row& RowOf(const Row (&table)[N], Id id) {
                          [id](const Row& row) { return row.id == id; });
 }
 
+// The tables place everything for 96 pixels per inch; the window follows the screen's own,
+// the same value its fonts are sized by, so text and room for it grow together.
+int LayoutPixelsPerInch() {
+    return ScreenPixelsPerInch();
+}
+
 // What every windowed element of the window has in common.
 void WriteCommon(VisualElement& element, const form::Placement& at) {
-    element.Left = at.left;
-    element.Top = at.top;
-    element.Width = at.width;
-    element.Height = at.height;
+    const ScaledBox box = ScaleBox(at.left, at.top, at.width, at.height, LayoutPixelsPerInch());
+    element.Left = box.Left;
+    element.Top = box.Top;
+    element.Width = box.Width;
+    element.Height = box.Height;
     element.Align = 0;
     element.TabOrder = 0;
     element.Hint.clear();
@@ -142,6 +151,7 @@ std::unique_ptr<Element> MakeLamp(Control* parent, Id id) {
     lamp->State = false;
     lamp->Shape = 0;  // round
     lamp->Bezel = true;
+    lamp->PixelsPerInch = LayoutPixelsPerInch();
     lamp->Init();
     return lamp;
 }
@@ -158,6 +168,7 @@ std::unique_ptr<Element> MakeLogo(Control* parent) {
     image->Enabled = false;
     image->AutoSize = false;
     image->DrawMode = &Image::DrawCentred;
+    image->Zoom = WholeZoomFor(LayoutPixelsPerInch());
     image->SetPicture(Bitmap::FromResource(s.picture));
     image->Init();
     return image;

@@ -36,7 +36,9 @@ struct ChartSettings {
 // How points are written: "GIVEN,AMPLITUDE,FREQUENCY[,LABEL]", or with a spreadsheet's
 // delimiter and decimal comma.
 struct PointFormat {
-    FieldOptions fields;            // --unit and --form of the points, the chart's frequency unit
+    // --unit of the points that name a quantity, not a unit; --form of every point; the chart's
+    // frequency unit.
+    FieldOptions fields;
     std::optional<char> delimiter;  // nullopt: ";" when a file's first line has one, else ","
     bool decimalComma = false;
 };

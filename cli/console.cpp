@@ -66,18 +66,23 @@ void PrepareConsole() {
 }
 
 void WriteText(std::FILE* stream, std::string_view utf8) {
-    if (IsAscii(utf8)) {
-        std::fwrite(utf8.data(), 1, utf8.size(), stream);
-        return;
-    }
+    const std::string text = TerminalText(utf8);
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+std::string TerminalText(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     UINT cp = GetConsoleOutputCP();
     if (cp == 0) cp = GetACP();
     std::wstring wide = Utf8ToUtf16<wchar_t>(utf8);
     bool lossy = false;
     std::string out = Narrow(wide, cp, &lossy);
     if (lossy) {
-        // Units stay readable where the code page lacks a sign: m/s^2, um.
-        for (auto [sign, ascii] : {std::pair{L'\u00B2', L"^2"}, std::pair{L'\u00B5', L"u"}}) {
+        // Units and messages stay readable where the code page lacks a sign: m/s^2, um. The
+        // Russian console's 866 has Cyrillic but neither of these, nor the dash of the messages.
+        for (auto [sign, ascii] :
+             {std::pair{L'\u00B2', L"^2"}, std::pair{L'\u00B5', L"u"}, std::pair{L'\u2014', L"-"},
+              std::pair{L'\u00D7', L"x"}, std::pair{L'\u03C0', L"pi"}}) {
             bool missing = false;
             Narrow(std::wstring(1, sign), cp, &missing);
             if (!missing) continue;
@@ -87,7 +92,7 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
         }
         out = Narrow(wide, cp);
     }
-    std::fwrite(out.data(), 1, out.size(), stream);
+    return out;
 }
 
 std::string TerminalToUtf8(std::string_view text) {
@@ -108,6 +113,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return args;
 }
 
+bool SystemLanguageIsRussian() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
+}
+
 std::FILE* OpenFile(const std::string& utf8Name, const char* mode) {
     return _wfopen(Utf8ToUtf16<wchar_t>(utf8Name).c_str(), Utf8ToUtf16<wchar_t>(mode).c_str());
 }
@@ -123,12 +132,20 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 
+std::string TerminalText(std::string_view utf8) {
+    return std::string(utf8);
+}
+
 std::string TerminalToUtf8(std::string_view text) {
     return std::string(text);
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool SystemLanguageIsRussian() {
+    return false;
 }
 
 std::FILE* OpenFile(const std::string& utf8Name, const char* mode) {

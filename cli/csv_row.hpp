@@ -17,9 +17,14 @@ std::optional<double> ReadCsvNumber(std::string_view text, bool decimalComma);
 // The window's number text, with a decimal comma for spreadsheets that read one.
 std::string CsvNumber(double value, bool decimalComma);
 
+// What failed in a conversion at `frequency`, in the answer's language, said of the input: a
+// frequency of 0 leaves the quantities that divide by it undefined, and a value the formula
+// cannot reach is beyond the range of numbers. Empty when nothing failed.
+std::string FailuresText(const std::array<FieldResult, 3>& results, double frequency);
+
 // Appends a delimiter and a value for each quantity (empty where it failed), then one error
 // column naming every failure. Returns whether all three were converted.
-bool AppendResultColumns(const std::array<FieldResult, 3>& results, char delimiter,
-                         bool decimalComma, std::string& out);
+bool AppendResultColumns(const std::array<FieldResult, 3>& results, double frequency,
+                         char delimiter, bool decimalComma, std::string& out);
 
 }  // namespace vib

@@ -1,5 +1,7 @@
 #include "cli/field_options.hpp"
 
+#include "cli/language.hpp"
+
 namespace vib {
 namespace {
 
@@ -11,20 +13,34 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string UnitsOf(Quantity q) {
-    return UnitList(q);
+    return UnitList(q, AnswerLanguage());
+}
+
+// "a velocity unit", "an acceleration unit"; in Russian "единица виброскорости".
+std::string UnitOf(Quantity q) {
+    if (AnswerLanguage() == Language::Russian) {
+        return "единица " + std::string(RussianGenitive(q));
+    }
+    return std::string(q == Quantity::Acceleration ? "an " : "a ") + std::string(QuantityName(q)) +
+           " unit";
 }
 
 std::string WrongUnit(std::string_view option, std::string_view text, Quantity wanted) {
+    const std::string named = std::string(option) + " " + Quoted(text);
     if (std::optional<Quantity> other = QuantityOfUnit(text); other && *other != wanted) {
-        return std::string(option) + " " + Quoted(text) + " is a " +
-               std::string(QuantityName(*other)) + " unit, not a " +
-               std::string(QuantityName(wanted)) + " unit";
+        return named +
+               Say(" is " + UnitOf(*other) + ", not " + UnitOf(wanted),
+                   " — " + UnitOf(*other) + ", а не " + std::string(RussianGenitive(wanted)));
     }
-    return std::string(option) + " " + Quoted(text) + " is not a " +
-           std::string(QuantityName(wanted)) + " unit: use " + UnitsOf(wanted);
+    return named +
+           Say(" is not " + UnitOf(wanted) + ": use ",
+               " — не " + UnitOf(wanted) + ": используйте ") +
+           UnitsOf(wanted);
 }
 
-constexpr std::string_view FormsHint = "use peak, pk-pk, rms or avg";
+std::string FormsHint() {
+    return Say("use peak, pk-pk, rms or avg", "используйте пик, размах, СКЗ или среднее");
+}
 
 // UNIT, FORM, UNIT:FORM or "UNIT FORM" of one shown quantity.
 std::string ParseShown(Quantity q, std::string_view text, AmplitudeScale& scale, bool& ownForm) {
@@ -38,20 +54,26 @@ std::string ParseShown(Quantity q, std::string_view text, AmplitudeScale& scale,
         start = end + 1;
         if (token.empty()) continue;
         if (std::optional<AmplitudeForm> form = ParseAmplitudeForm(token)) {
-            if (ownForm) return std::string(option) + " " + Quoted(text) + " names two forms";
+            if (ownForm) {
+                return std::string(option) + " " + Quoted(text) +
+                       Say(" names two forms", " называет две формы");
+            }
             scale.form = *form;
             ownForm = true;
         } else if (const AmplitudeUnit* unit = ParseAmplitudeUnit(token, q)) {
             if (scale.unit != nullptr) {
-                return std::string(option) + " " + Quoted(text) + " names two units";
+                return std::string(option) + " " + Quoted(text) +
+                       Say(" names two units", " называет две единицы");
             }
             scale.unit = unit;
         } else if (QuantityOfUnit(token)) {
             return WrongUnit(option, token, q);
         } else {
             return std::string(option) + " " + Quoted(text) + ": " + Quoted(token) +
-                   " is neither a " + std::string(QuantityName(q)) + " unit (" + UnitsOf(q) +
-                   ") nor an amplitude form (peak, pk-pk, rms, avg)";
+                   Say(" is neither " + UnitOf(q) + " (" + UnitsOf(q) +
+                           ") nor an amplitude form (peak, pk-pk, rms, avg)",
+                       " — ни " + UnitOf(q) + " (" + UnitsOf(q) +
+                           "), ни форма амплитуды (пик, размах, СКЗ, среднее)");
         }
     }
     return {};
@@ -78,13 +100,18 @@ RequestOrError BuildRequest(std::string_view given, const FieldOptions& options)
         request.given = *u;
         givenUnit = ParseAmplitudeUnit(given, *u);
         if (!options.unit.empty() && ParseAmplitudeUnit(options.unit, *u) != givenUnit) {
-            return {std::nullopt, "the given " + Quoted(given) + " is a unit, and --unit " +
-                                      Quoted(options.unit) + " another one"};
+            return {std::nullopt, Say("the given " + Quoted(given) + " is a unit, and --unit " +
+                                          Quoted(options.unit) + " another one",
+                                      "задано " + Quoted(given) + " — это единица, а --unit " +
+                                          Quoted(options.unit) + " — другая")};
         }
     } else {
         return {std::nullopt,
-                "unknown quantity " + Quoted(given) +
-                    ": use displacement, velocity or acceleration, or a unit such as mm/s"};
+                Say("unknown quantity " + Quoted(given) +
+                        ": use displacement, velocity or acceleration, or a unit such as mm/s",
+                    "неизвестная величина " + Quoted(given) +
+                        ": используйте виброперемещение, виброскорость или виброускорение либо "
+                        "единицу, например мм/с")};
     }
 
     if (!options.unit.empty() && givenUnit == nullptr) {
@@ -96,8 +123,7 @@ RequestOrError BuildRequest(std::string_view given, const FieldOptions& options)
     request.givenScale.unit = givenUnit;
     if (!options.form.empty()) {
         const std::optional<AmplitudeForm> form = ParseAmplitudeForm(options.form);
-        if (!form)
-            return {std::nullopt, "--form " + Quoted(options.form) + ": " + std::string(FormsHint)};
+        if (!form) return {std::nullopt, "--form " + Quoted(options.form) + ": " + FormsHint()};
         request.givenScale.form = *form;
     } else if (givenUnit != nullptr && givenUnit->level) {
         request.givenScale.form = AmplitudeForm::Rms;
@@ -106,8 +132,10 @@ RequestOrError BuildRequest(std::string_view given, const FieldOptions& options)
     if (!options.frequencyUnit.empty()) {
         request.frequencyUnit = ParseFrequencyUnit(options.frequencyUnit);
         if (request.frequencyUnit == nullptr) {
-            return {std::nullopt, "--frequency-unit " + Quoted(options.frequencyUnit) +
-                                      " is not a frequency unit: use Hz, rpm (cpm) or rad/s"};
+            return {std::nullopt,
+                    "--frequency-unit " + Quoted(options.frequencyUnit) +
+                        Say(" is not a frequency unit: use Hz, rpm (cpm) or rad/s",
+                            " — не единица частоты: используйте Гц, об/мин или рад/с")};
         }
     }
 
@@ -115,8 +143,7 @@ RequestOrError BuildRequest(std::string_view given, const FieldOptions& options)
     if (!options.showForm.empty()) {
         showForm = ParseAmplitudeForm(options.showForm);
         if (!showForm) {
-            return {std::nullopt,
-                    "--show-form " + Quoted(options.showForm) + ": " + std::string(FormsHint)};
+            return {std::nullopt, "--show-form " + Quoted(options.showForm) + ": " + FormsHint()};
         }
     }
     for (Quantity q : AllQuantities) {
@@ -148,15 +175,16 @@ std::string CheckOptions(const FieldOptions& options) {
     const RequestOrError r = BuildRequest("displacement", rest);
     if (!r.request) return r.error;
     if (!options.unit.empty() && !QuantityOfUnit(options.unit) && !IsLevelUnit(options.unit)) {
-        return "--unit " + Quoted(options.unit) + " is not a unit: use one of " +
-               UnitList(std::nullopt);
+        return "--unit " + Quoted(options.unit) +
+               Say(" is not a unit: use one of ", " — не единица: используйте одну из ") +
+               UnitList(std::nullopt, AnswerLanguage());
     }
     return {};
 }
 
 std::string ScaleText(const AmplitudeScale& scale, bool stateForm) {
-    if (scale.unit->level || stateForm) return ScaleLabel(scale);
-    return std::string(scale.unit->symbol);
+    if (scale.unit->level || stateForm) return ScaleLabel(scale, AnswerLanguage());
+    return std::string(UnitSymbol(*scale.unit, AnswerLanguage()));
 }
 
 }  // namespace vib

@@ -4,6 +4,7 @@
 // Exit codes: 0 success, 1 calculation error, 2 syntax error, refused input or bad usage.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "cli/csv_conversion.hpp"
 #include "cli/csv_row.hpp"
 #include "cli/field_options.hpp"
+#include "cli/language.hpp"
 #include "cli/line_reader.hpp"
 #include "cli/table.hpp"
 #include "elements/mathparse/formula.hpp"
@@ -39,6 +41,11 @@ constexpr std::string_view Description =
     "acceleration with the window program's formulas, in engineering units, amplitude forms\n"
     "and levels; prints frequency tables and draws the vibration nomograph.";
 
+constexpr std::string_view RussianDescription =
+    "Пересчитывает амплитуду синусоидальной вибрации между виброперемещением, виброскоростью\n"
+    "и виброускорением по формулам оконной программы, в инженерных единицах, формах амплитуды\n"
+    "и уровнях; печатает таблицы по частотам и строит номограмму вибрации.";
+
 constexpr std::string_view Footer =
     "Units: displacement m, mm, µm (um), in, mil; velocity m/s, mm/s, in/s (ips);\n"
     "acceleration m/s² (m/s2, m/s^2), mm/s², g (9.80665 m/s²), in/s²; frequency Hz, rpm (cpm),\n"
@@ -47,8 +54,11 @@ constexpr std::string_view Footer =
     "Amplitudes are peak and levels RMS unless a form is named; -v mm/s:rms names both.\n"
     "The formulas keep the window's π = 3.141592654; the new factors (avg, rad/s) use the true\n"
     "π. Each printed value is the window formula's result times one exact factor, rounded once.\n"
-    "Exit codes: 0 success, 1 calculation error, 2 syntax error, refused input or bad usage.\n"
-    "\n"
+    "A lone amplitude or frequency may be written with a decimal comma: 4,5.\n"
+    "Answers come in Russian under a Russian locale; --lang en or --lang ru chooses.\n"
+    "Exit codes: 0 success, 1 calculation error, 2 syntax error, refused input or bad usage.\n";
+
+constexpr std::string_view RussianSummary =
     "Использование: vibcalc КОМАНДА ...\n"
     "  convert ЗАДАНО АМПЛИТУДА ЧАСТОТА  пересчитывает амплитуду вибрации; ЗАДАНО:\n"
     "          перемещение, скорость, ускорение (можно начало слова) или единица (мм/с);\n"
@@ -59,6 +69,16 @@ constexpr std::string_view Footer =
     "Единицы: -u единица заданной амплитуды, -f её форма (peak, pk-pk, rms, avg),\n"
     "-F единица частоты (Hz, rpm, rad/s), -d/-v/-a ЕДИНИЦА[:ФОРМА] для показа, dB — уровень.\n"
     "Коды возврата: 0 успех, 1 ошибка вычисления, 2 ошибка синтаксиса, ввода или вызова.\n";
+
+constexpr std::string_view RussianFooter =
+    "Единицы: виброперемещение м, мм, мкм (um), дюйм, мил; виброскорость м/с, мм/с, дюйм/с;\n"
+    "виброускорение м/с², мм/с², g (9,80665 м/с²), дюйм/с²; частота Гц, об/мин, рад/с; дБ —\n"
+    "уровень: 20·lg(x/x0), x0 = 1 пм, 1 нм/с, 1 мкм/с². Английские обозначения тоже понятны.\n"
+    "Формы: пик (×1), размах (×2), СКЗ (пик/√2), среднее (средневыпрямленное, 2/π × пик).\n"
+    "Амплитуды — пиковые, уровни — СКЗ, если форма не названа; -v мм/с:СКЗ называет обе.\n"
+    "Одиночную амплитуду или частоту можно писать с десятичной запятой: 4,5.\n"
+    "Язык ответа: русский при русской локали; --lang en или --lang ru выбирает.\n"
+    "\n";
 
 // Texts that start like a short option but cannot be one of ours ("-.5") are numbers: they are
 // marked before parsing, so that the parser takes them as values, and unmarked when read.
@@ -88,21 +108,52 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// "amplitude "x" is not a number"
+std::string NotANumber(const std::string& what, std::string_view text) {
+    return what + Quoted(text) + Say(" is not a number", " — не число");
+}
+
+// A lone amplitude or frequency cannot be ambiguous: a decimal comma reads as the point.
+std::optional<double> ReadLoneNumber(std::string_view text) {
+    return ReadCsvNumber(text, true);
+}
+
 void AddFieldOptions(CLI::App& command, FieldOptions& o) {
-    command.add_option("-u,--unit", o.unit, "unit of the given amplitude, or dB for a level")
-        ->group("Units and forms");
-    command.add_option("-f,--form", o.form, "form of the given amplitude: peak, pk-pk, rms, avg")
-        ->group("Units and forms");
-    command.add_option("-F,--frequency-unit", o.frequencyUnit, "Hz (default), rpm (cpm), rad/s")
-        ->group("Units and forms");
-    command.add_option("-d,--displacement", o.shown[0], "show displacement as UNIT[:FORM]")
-        ->group("Units and forms");
-    command.add_option("-v,--velocity", o.shown[1], "show velocity as UNIT[:FORM]")
-        ->group("Units and forms");
-    command.add_option("-a,--acceleration", o.shown[2], "show acceleration as UNIT[:FORM]")
-        ->group("Units and forms");
-    command.add_option("--show-form", o.showForm, "form of every shown amplitude without its own")
-        ->group("Units and forms");
+    const std::string group = Say("Units and forms", "Единицы и формы");
+    command
+        .add_option("-u,--unit", o.unit,
+                    Say("unit of the given amplitude, or dB for a level",
+                        "единица заданной амплитуды или дБ для уровня"))
+        ->group(group);
+    command
+        .add_option("-f,--form", o.form,
+                    Say("form of the given amplitude: peak, pk-pk, rms, avg",
+                        "форма заданной амплитуды: пик, размах, СКЗ, среднее"))
+        ->group(group);
+    command
+        .add_option("-F,--frequency-unit", o.frequencyUnit,
+                    Say("Hz (default), rpm (cpm), rad/s", "Гц (по умолчанию), об/мин, рад/с"))
+        ->group(group);
+    command
+        .add_option("-d,--displacement", o.shown[0],
+                    Say("show displacement as UNIT[:FORM]",
+                        "показать виброперемещение как ЕДИНИЦА[:ФОРМА]"))
+        ->group(group);
+    command
+        .add_option(
+            "-v,--velocity", o.shown[1],
+            Say("show velocity as UNIT[:FORM]", "показать виброскорость как ЕДИНИЦА[:ФОРМА]"))
+        ->group(group);
+    command
+        .add_option(
+            "-a,--acceleration", o.shown[2],
+            Say("show acceleration as UNIT[:FORM]", "показать виброускорение как ЕДИНИЦА[:ФОРМА]"))
+        ->group(group);
+    command
+        .add_option("--show-form", o.showForm,
+                    Say("form of every shown amplitude without its own",
+                        "форма каждой показанной амплитуды без своей"))
+        ->group(group);
 }
 
 void UnmarkAll(FieldOptions& o) {
@@ -119,11 +170,15 @@ struct SpreadsheetOptions {
 
 void AddSpreadsheetOptions(CLI::App& command, SpreadsheetOptions& o, bool input) {
     command.add_option("--delimiter", o.delimiter,
-                       input ? "field delimiter: , (default), ; or tab; auto finds ; on the "
-                               "first line"
-                             : "field delimiter: , (default), ; or tab");
+                       input ? Say("field delimiter: , (default), ; or tab; auto finds ; on the "
+                                   "first line",
+                                   "разделитель полей: , (по умолчанию), ; или tab; auto "
+                                   "находит ; в первой строке")
+                             : Say("field delimiter: , (default), ; or tab",
+                                   "разделитель полей: , (по умолчанию), ; или tab"));
     command.add_flag("--decimal-comma", o.decimalComma,
-                     "numbers are written with a decimal comma: 0,5 is 0.5");
+                     Say("numbers are written with a decimal comma: 0,5 is 0.5",
+                         "числа пишутся с десятичной запятой: 0,5 — это 0.5"));
 }
 
 // The delimiter, nullopt for auto; false with a message when the options do not fit.
@@ -139,11 +194,13 @@ bool ReadSpreadsheetOptions(const SpreadsheetOptions& o, bool allowAuto,
     } else if (d == "auto" && allowAuto) {
         delimiter.reset();
     } else {
-        Error("--delimiter " + Quoted(d) + ": use , ; tab" + (allowAuto ? " or auto" : ""));
+        Error("--delimiter " + Quoted(d) + Say(": use , ; tab", ": используйте , ; tab") +
+              (allowAuto ? Say(" or auto", " или auto") : ""));
         return false;
     }
     if (o.decimalComma && delimiter == ',') {
-        Error("--decimal-comma needs --delimiter ; (or tab, or auto)");
+        Error(Say("--decimal-comma needs --delimiter ; (or tab, or auto)",
+                  "для --decimal-comma нужен --delimiter ; (или tab, или auto)"));
         return false;
     }
     return true;
@@ -159,16 +216,22 @@ struct ConvertCommand {
 
     void Add(CLI::App& app) {
         command = app.add_subcommand(
-            "convert",
-            "convert one amplitude (GIVEN AMPLITUDE FREQUENCY), or CSV lines with --csv");
+            "convert", Say("convert one amplitude (GIVEN AMPLITUDE FREQUENCY), or CSV lines with "
+                           "--csv",
+                           "пересчитать одну амплитуду (ЗАДАНО АМПЛИТУДА ЧАСТОТА) или строки CSV "
+                           "с --csv"));
         command
             ->add_option("GIVEN AMPLITUDE FREQUENCY", values,
-                         "GIVEN: displacement, velocity, acceleration (d, v, a; Russian too) or "
-                         "a unit such as mm/s")
+                         Say("GIVEN: displacement, velocity, acceleration (d, v, a; Russian too) "
+                             "or a unit such as mm/s",
+                             "ЗАДАНО: виброперемещение, виброскорость, виброускорение (начало "
+                             "слова, английские тоже) или единица, например мм/с"))
             ->type_name("");
         command->add_flag("--csv", csv,
-                          "read lines given,amplitude,frequency from standard input; each line "
-                          "gets one output line, blank lines none");
+                          Say("read lines given,amplitude,frequency from standard input; each "
+                              "line gets one output line, blank lines none",
+                              "читать строки задано,амплитуда,частота со стандартного входа; на "
+                              "каждую строку — одна строка ответа, на пустую — ни одной"));
         AddFieldOptions(*command, fields);
         AddSpreadsheetOptions(*command, sheet, true);
     }
@@ -186,17 +249,22 @@ struct ConvertCommand {
             settings.decimalComma = sheet.decimalComma;
             if (!ReadSpreadsheetOptions(sheet, true, settings.delimiter)) return Usage;
             if (!values.empty()) {
-                Error("convert --csv reads its lines from standard input, not from arguments");
+                Error(Say("convert --csv reads its lines from standard input, not from arguments",
+                          "convert --csv читает строки со стандартного входа, а не из "
+                          "аргументов"));
                 return Usage;
             }
             return ConvertStream(settings);
         }
         if (!sheet.delimiter.empty() || sheet.decimalComma) {
-            Error("--delimiter and --decimal-comma are for --csv");
+            Error(Say("--delimiter and --decimal-comma are for --csv",
+                      "--delimiter и --decimal-comma — только для --csv"));
             return Usage;
         }
         if (values.size() != 3) {
-            Error("usage: vibcalc convert GIVEN AMPLITUDE FREQUENCY, or vibcalc convert --csv");
+            Error(Say("usage: vibcalc convert GIVEN AMPLITUDE FREQUENCY, or vibcalc convert --csv",
+                      "использование: vibcalc convert ЗАДАНО АМПЛИТУДА ЧАСТОТА или vibcalc "
+                      "convert --csv"));
             return Usage;
         }
         return ConvertOne();
@@ -209,14 +277,14 @@ struct ConvertCommand {
             return Usage;
         }
         const ConversionRequest& request = *built.request;
-        const std::optional<double> amplitude = ReadEntryText(values[1]);
+        const std::optional<double> amplitude = ReadLoneNumber(values[1]);
         if (!amplitude) {
-            Error("amplitude " + Quoted(values[1]) + " is not a number");
+            Error(NotANumber(Say("amplitude ", "амплитуда "), values[1]));
             return Usage;
         }
-        const std::optional<double> frequency = ReadEntryText(values[2]);
+        const std::optional<double> frequency = ReadLoneNumber(values[2]);
         if (!frequency) {
-            Error("frequency " + Quoted(values[2]) + " is not a number");
+            Error(NotANumber(Say("frequency ", "частота "), values[2]));
             return Usage;
         }
         ScaledConverter converter;
@@ -226,18 +294,15 @@ struct ConvertCommand {
         for (Quantity q : AllQuantities) {
             const FieldResult& r = results[static_cast<int>(q)];
             if (r.Ok()) {
-                WriteText(stdout, std::string(QuantityName(q)) + ": " + RealToText(r.value) + " " +
+                WriteText(stdout, std::string(QuantityName(q, AnswerLanguage())) + ": " +
+                                      RealToText(r.value) + " " +
                                       ScaleText(request.shown[static_cast<int>(q)], stateForms) +
                                       "\n");
             }
-        }
-        for (Quantity q : AllQuantities) {
-            const FieldResult& r = results[static_cast<int>(q)];
-            if (!r.Ok()) {
-                Error(std::string(QuantityName(q)) + ": " + FieldErrorText(r));
-                ShowWindowMessage(r);
-                exit = CalculationFailed;
-            }
+        }  // Said once, of the input: no evaluator positions, no echo of the window's box.
+        if (const std::string failures = FailuresText(results, *frequency); !failures.empty()) {
+            Error(failures);
+            exit = CalculationFailed;
         }
         return exit;
     }
@@ -271,12 +336,14 @@ std::vector<double> ReadFrequencyList(const std::string& list, bool decimalComma
         if (item.empty()) continue;
         const std::optional<double> f = ReadCsvNumber(item, decimalComma);
         if (!f) {
-            why = "--frequencies: " + Quoted(item) + " is not a number";
+            why = NotANumber("--frequencies: ", item);
             return {};
         }
         frequencies.push_back(*f);
     }
-    if (frequencies.empty()) why = "--frequencies names no frequency";
+    if (frequencies.empty()) {
+        why = Say("--frequencies names no frequency", "в --frequencies нет ни одной частоты");
+    }
     return frequencies;
 }
 
@@ -291,14 +358,31 @@ struct TableCommand {
 
     void Add(CLI::App& app) {
         command = app.add_subcommand(
-            "table", "CSV of the three quantities over frequencies (GIVEN AMPLITUDE)");
-        command->add_option("GIVEN AMPLITUDE", values, "the given quantity (or unit) and amplitude")
+            "table", Say("CSV of the three quantities over frequencies (GIVEN AMPLITUDE)",
+                         "CSV трёх величин по частотам (ЗАДАНО АМПЛИТУДА)"));
+        command
+            ->add_option("GIVEN AMPLITUDE", values,
+                         Say("the given quantity (or unit) and amplitude",
+                             "заданная величина (или единица) и амплитуда"))
             ->type_name("");
-        command->add_option("--from", from, "lowest frequency of a log sweep");
-        command->add_option("--to", to, "highest frequency of a log sweep");
-        command->add_option("--per-decade", perDecade,
-                            "points per decade of the sweep (default 10)");
-        command->add_option("--frequencies", frequencyList, "a list instead of a sweep: 10,25,50");
+        command->add_option(
+            "--from", from,
+            Say("lowest frequency of a log sweep", "нижняя частота логарифмической развёртки"));
+        command->add_option(
+            "--to", to,
+            Say("highest frequency of a log sweep", "верхняя частота логарифмической развёртки"));
+        command->add_option(
+            "--per-decade", perDecade,
+            Say("points per decade of the sweep (default 10); at 10, 20 and 40 the sweep takes "
+                "the preferred numbers of the R10, R20 and R40 series (10, 12.5, 16, 20, 25, "
+                "31.5, ...) between --from and --to, other counts exact logarithmic steps from "
+                "--from",
+                "точек на декаду (по умолчанию 10); при 10, 20 и 40 берутся предпочтительные "
+                "числа рядов R10, R20 и R40 (10, 12,5, 16, 20, 25, 31,5, ...) от --from до "
+                "--to, при других — точные логарифмические шаги от --from"));
+        command->add_option(
+            "--frequencies", frequencyList,
+            Say("a list instead of a sweep: 10,25,50", "список вместо развёртки: 10,25,50"));
         AddFieldOptions(*command, fields);
         AddSpreadsheetOptions(*command, sheet, false);
     }
@@ -314,7 +398,9 @@ struct TableCommand {
         if (!ReadSpreadsheetOptions(sheet, false, delimiter)) return Usage;
         const TableFormat format{*delimiter, sheet.decimalComma};
         if (values.size() != 2) {
-            Error("usage: vibcalc table GIVEN AMPLITUDE (--from F --to F | --frequencies LIST)");
+            Error(Say("usage: vibcalc table GIVEN AMPLITUDE (--from F --to F | --frequencies LIST)",
+                      "использование: vibcalc table ЗАДАНО АМПЛИТУДА (--from F --to F | "
+                      "--frequencies СПИСОК)"));
             return Usage;
         }
         const RequestOrError built = BuildRequest(values[0], fields);
@@ -322,9 +408,9 @@ struct TableCommand {
             Error(built.error);
             return Usage;
         }
-        const std::optional<double> amplitude = ReadCsvNumber(values[1], format.decimalComma);
+        const std::optional<double> amplitude = ReadLoneNumber(values[1]);
         if (!amplitude) {
-            Error("amplitude " + Quoted(values[1]) + " is not a number");
+            Error(NotANumber(Say("amplitude ", "амплитуда "), values[1]));
             return Usage;
         }
         std::string why;
@@ -333,21 +419,22 @@ struct TableCommand {
         std::int64_t count = 0;
         if (!frequencyList.empty()) {
             if (!from.empty() || !to.empty()) {
-                Error("--frequencies or --from/--to, not both");
+                Error(Say("--frequencies or --from/--to, not both",
+                          "--frequencies или --from/--to, но не оба"));
                 return Usage;
             }
             list = ReadFrequencyList(Unmark(frequencyList), format.decimalComma, why);
             count = static_cast<std::int64_t>(list.size());
         } else {
             if (from.empty() || to.empty()) {
-                Error("table needs --from and --to, or --frequencies");
+                Error(Say("table needs --from and --to, or --frequencies",
+                          "для table нужны --from и --to или --frequencies"));
                 return Usage;
             }
-            const std::optional<double> f0 = ReadCsvNumber(Unmark(from), format.decimalComma);
-            const std::optional<double> f1 = ReadCsvNumber(Unmark(to), format.decimalComma);
+            const std::optional<double> f0 = ReadLoneNumber(Unmark(from));
+            const std::optional<double> f1 = ReadLoneNumber(Unmark(to));
             if (!f0 || !f1) {
-                Error(!f0 ? "--from " + Quoted(Unmark(from)) + " is not a number"
-                          : "--to " + Quoted(Unmark(to)) + " is not a number");
+                Error(!f0 ? NotANumber("--from ", Unmark(from)) : NotANumber("--to ", Unmark(to)));
                 return Usage;
             }
             sweep = {*f0, *f1, perDecade};
@@ -383,15 +470,33 @@ struct ChartCommand {
     CLI::App* command = nullptr;
 
     void Add(CLI::App& app) {
-        command = app.add_subcommand("chart", "the vibration nomograph as SVG");
-        command->add_option("--point", pointTexts, "mark GIVEN,AMPLITUDE,FREQUENCY[,LABEL]");
-        command->add_option("--points", pointsFile, "CSV file of points, one per line, as --point");
-        command->add_option("--limit", limitTexts, "horizontal line VELOCITY[:LABEL]");
-        command->add_option("--from", from, "lowest frequency shown");
-        command->add_option("--to", to, "highest frequency shown");
-        command->add_option("--velocity-from", velocityFrom, "lowest velocity shown");
-        command->add_option("--velocity-to", velocityTo, "highest velocity shown");
-        command->add_option("-o,--output", output, "SVG file to write (default: standard output)");
+        command = app.add_subcommand(
+            "chart", Say("the vibration nomograph as SVG", "номограмма вибрации в SVG"));
+        command->add_option("--point", pointTexts,
+                            Say("mark GIVEN,AMPLITUDE,FREQUENCY[,LABEL]; GIVEN a quantity (in "
+                                "-u, -f) or its own unit (in -f)",
+                                "отметить ЗАДАНО,АМПЛИТУДА,ЧАСТОТА[,ПОДПИСЬ]; ЗАДАНО — величина "
+                                "(в -u, -f) или своя единица (в -f)"));
+        command->add_option("--points", pointsFile,
+                            Say("CSV file of points, one per line, as --point",
+                                "файл CSV с точками, по одной в строке, как --point"));
+        command->add_option("--limit", limitTexts,
+                            Say("horizontal line VELOCITY[:LABEL]",
+                                "горизонтальная линия ВИБРОСКОРОСТЬ[:ПОДПИСЬ]"));
+        const std::string decades =
+            Say("; the axes run over whole decades, widened outwards to hold the range asked for",
+                "; оси охватывают целые декады, расширяясь наружу до запрошенного диапазона");
+        command->add_option("--from", from,
+                            Say("lowest frequency shown", "нижняя частота") + decades);
+        command->add_option("--to", to,
+                            Say("highest frequency shown", "верхняя частота") + decades);
+        command->add_option("--velocity-from", velocityFrom,
+                            Say("lowest velocity shown", "нижняя виброскорость") + decades);
+        command->add_option("--velocity-to", velocityTo,
+                            Say("highest velocity shown", "верхняя виброскорость") + decades);
+        command->add_option("-o,--output", output,
+                            Say("SVG file to write (default: standard output)",
+                                "файл SVG (по умолчанию — стандартный вывод)"));
         AddFieldOptions(*command, fields);
         AddSpreadsheetOptions(*command, sheet, true);
     }
@@ -416,9 +521,9 @@ struct ChartCommand {
               std::tuple{&velocityFrom, &settings.fromVelocity, "--velocity-from"},
               std::tuple{&velocityTo, &settings.toVelocity, "--velocity-to"}}) {
             if (text->empty()) continue;
-            const std::optional<double> v = ReadCsvNumber(Unmark(*text), sheet.decimalComma);
+            const std::optional<double> v = ReadLoneNumber(Unmark(*text));
             if (!v) {
-                Error(std::string(name) + " " + Quoted(Unmark(*text)) + " is not a number");
+                Error(NotANumber(std::string(name) + " ", Unmark(*text)));
                 return Usage;
             }
             *slot = *v;
@@ -439,7 +544,8 @@ struct ChartCommand {
             std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(name, "rb"),
                                                                  &std::fclose);
             if (!file) {
-                Error("--points " + Quoted(name) + ": cannot open the file");
+                Error("--points " + Quoted(name) +
+                      Say(": cannot open the file", ": не удаётся открыть файл"));
                 return Usage;
             }
             std::string why;
@@ -452,9 +558,9 @@ struct ChartCommand {
             const std::string text = Unmark(marked);
             const std::size_t colon = text.find(':');
             const std::string value = text.substr(0, colon);
-            const std::optional<double> v = ReadCsvNumber(value, sheet.decimalComma);
+            const std::optional<double> v = ReadLoneNumber(value);
             if (!v) {
-                Error("--limit " + Quoted(text) + ": " + Quoted(value) + " is not a number");
+                Error(NotANumber("--limit " + Quoted(text) + ": ", value));
                 return Usage;
             }
             settings.limits.push_back(
@@ -478,7 +584,8 @@ struct ChartCommand {
         const std::string name = Unmark(output);
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(name, "wb"), &std::fclose);
         if (!file || std::fwrite(svg.data(), 1, svg.size(), file.get()) != svg.size()) {
-            Error("--output " + Quoted(name) + ": cannot write the file");
+            Error("--output " + Quoted(name) +
+                  Say(": cannot write the file", ": не удаётся записать файл"));
             return Usage;
         }
         return Success;
@@ -488,42 +595,55 @@ struct ChartCommand {
 // eval FORMULA [ARG...]: options first; "--" ends them, for a formula that starts with one.
 struct EvalCommand {
     bool degrees = false, integer = false;
-    std::vector<std::string> tail;  // what followed "--"
+    std::vector<std::string> formula;  // the formula and its arguments
     CLI::App* command = nullptr;
 
     void Add(CLI::App& app) {
-        command = app.add_subcommand("eval", "evaluate FORMULA [ARG...]; %1, %2, ... are the ARGs");
-        command->add_flag("--degrees", degrees, "angles in degrees");
-        command->add_flag("--integer", integer, "round the result to an integer");
-        // Whatever follows the options is the formula and its arguments, even when it looks
-        // like an option ("-pi", "-3").
+        command =
+            app.add_subcommand("eval", Say("evaluate FORMULA [ARG...]; %1, %2, ... are the ARGs; "
+                                           "options anywhere, -- ends them",
+                                           "вычислить ФОРМУЛА [АРГУМЕНТ...]; %1, %2, ... — "
+                                           "аргументы; параметры где угодно, -- завершает их"));
+        command->add_flag("--degrees", degrees, Say("angles in degrees", "углы в градусах"));
+        command->add_flag(
+            "--integer", integer,
+            Say("round the result to an integer",
+                "округлить результат до целого"));  // The formula and its arguments are taken out
+                                                    // before parsing (TakeFormula): what is
+        // left over is an unknown option.
         command->prefix_command();
         command->allow_extras();
-    }
-
-    // Takes what follows "--" out of the arguments before they are parsed.
-    void TakeTail(std::vector<std::string>& args) {
-        for (std::size_t i = 1; i < args.size() && args[i].starts_with("--"); ++i) {
-            if (args[i] != "--") continue;
-            tail.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-            args.resize(i);
-            break;
+    }  // Takes the formula and its arguments out before the parser sees them, wherever the options
+    // stand: "--degrees" after the formula is an option, and "--" ends the options.
+    void TakeFormula(std::vector<std::string>& args) {
+        std::vector<std::string> options{args[0]};
+        bool ended = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (!ended && a == "--") {
+                ended = true;
+            } else if (!ended && (a.starts_with("--") || a == "-h")) {
+                options.push_back(a);
+            } else {
+                formula.push_back(a);
+            }
         }
+        args = std::move(options);
     }
 
     int Run() const {
-        std::vector<std::string> rest = command->remaining();
-        if (!rest.empty() && rest[0].starts_with("--")) {
-            Error("unknown option " + rest[0]);
+        // Options the parser did not know.
+        const std::vector<std::string> rest = command->remaining();
+        if (!rest.empty()) {
+            Error(Say("unknown option ", "неизвестный параметр ") + rest[0]);
             return Usage;
         }
-        rest.insert(rest.end(), tail.begin(), tail.end());
-        return Evaluate(rest);
+        return Evaluate(formula);
     }
 
     int Evaluate(const std::vector<std::string>& rest) const {
         if (rest.empty()) {
-            Error("eval needs a formula");
+            Error(Say("eval needs a formula", "для eval нужна формула"));
             return Usage;
         }
         // The formula is read in the window program's code page, so positions count its bytes.
@@ -533,8 +653,8 @@ struct EvalCommand {
         for (std::size_t i = 1; i < rest.size(); ++i) {
             const std::optional<double> value = ReadEntryText(rest[i]);
             if (!value) {
-                Error("argument %" + std::to_string(i) + " " + Quoted(rest[i]) +
-                      " is not a number");
+                Error(
+                    NotANumber(Say("argument %", "аргумент %") + std::to_string(i) + " ", rest[i]));
                 return Usage;
             }
             arguments.push_back(*value);
@@ -544,7 +664,7 @@ struct EvalCommand {
             FieldResult r;
             r.error = outcome.Error == kSyntaxError ? FieldError::Syntax : FieldError::Calculation;
             r.position = outcome.Position;
-            Error(FieldErrorText(r));
+            Error(FieldErrorText(r, AnswerLanguage()));
             ShowWindowMessage(r);
             return outcome.Error == kSyntaxError ? Usage : CalculationFailed;
         }
@@ -568,12 +688,52 @@ void MarkNumbers(std::vector<std::string>& args) {
     }
 }
 
+// --lang en|ru, anywhere before "--", chooses the answer's language; without it the user's
+// locale does. It is taken out before parsing, since the help is written in that language.
+bool TakeLanguage(std::vector<std::string>& args) {
+    SetAnswerLanguage(UserLanguage());
+    for (std::size_t i = 0; i < args.size() && args[i] != "--";) {
+        std::size_t count = 1;
+        std::string value;
+        if (args[i] == "--lang" && i + 1 < args.size()) {
+            value = args[i + 1];
+            count = 2;
+        } else if (args[i].starts_with("--lang=") || args[i] == "--lang") {
+            value = args[i].substr(std::min<std::size_t>(args[i].size(), 7));
+        } else {
+            ++i;
+            continue;
+        }
+        const std::optional<Language> language = ParseLanguage(value);
+        if (!language) {
+            Error("--lang " + Quoted(value) + Say(": use en or ru", ": используйте en или ru"));
+            return false;
+        }
+        SetAnswerLanguage(*language);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + count));
+    }
+    return true;
+}
+
 int Run(std::vector<std::string> args) {
-    CLI::App app(std::string(Description), "vibcalc");
-    app.footer(std::string(Footer));
+    if (!TakeLanguage(args)) return Usage;
+    const bool russian = AnswerLanguage() == Language::Russian;
+    CLI::App app(std::string(russian ? RussianDescription : Description), "vibcalc");
+    app.footer(russian ? std::string(RussianFooter) + std::string(RussianSummary)
+                       : std::string(Footer) + "\n" + std::string(RussianSummary));
+    app.set_help_flag("-h,--help",
+                      Say("Print this help message and exit", "вывести эту справку и выйти"));
+    // Read before parsing (TakeLanguage); here for the help only.
+    std::string language;
+    app.add_option("--lang", language,
+                   Say("answer in en (English) or ru (Russian); default: the locale's",
+                       "язык ответа: en (английский) или ru (русский); по умолчанию — "
+                       "язык локали"))
+        ->type_name("en|ru");
     app.require_subcommand(0, 1);
     bool version = false;
-    app.add_flag("--version", version, "print the version");
+    app.add_flag("--version", version, Say("print the version", "вывести версию"));
     ConvertCommand convert;
     TableCommand table;
     ChartCommand chart;
@@ -588,7 +748,7 @@ int Run(std::vector<std::string> args) {
         return Usage;
     }
     if (args[0] == "convert" || args[0] == "table" || args[0] == "chart") MarkNumbers(args);
-    if (args[0] == "eval") eval.TakeTail(args);
+    if (args[0] == "eval") eval.TakeFormula(args);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -599,7 +759,7 @@ int Run(std::vector<std::string> args) {
         WriteText(stdout, app.help("", CLI::AppFormatMode::All));
         return Success;
     } catch (const CLI::ParseError& e) {
-        Error(std::string(e.what()) + "; see vibcalc --help");
+        Error(std::string(e.what()) + Say("; see vibcalc --help", "; см. vibcalc --help"));
         return Usage;
     }
     if (version) {

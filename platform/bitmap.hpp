@@ -39,6 +39,9 @@ class Bitmap {
     int Height() const {
         return height_;
     }
+    // The picture enlarged by a whole factor, each pixel a factor x factor square (no
+    // smoothing, so edges stay sharp); empty when this one is or the factor is below 1.
+    Bitmap Zoomed(int factor) const;
     // 0x00BBGGRR of the pixel at (x, y), (x, y) inside the bitmap.
     std::uint32_t Pixel(int x, int y) const;
     void* Handle() const {

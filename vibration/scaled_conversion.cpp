@@ -18,18 +18,23 @@ Real Power(Real d, int n) {
 
 }  // namespace
 
-std::string FieldErrorText(const FieldResult& result) {
+std::string FieldErrorText(const FieldResult& result, Language language) {
+    const bool russian = language == Language::Russian;
+    const std::string at = std::to_string(result.position);
     switch (result.error) {
         case FieldError::None:
             return {};
         case FieldError::Syntax:
-            return "syntax error at position " + std::to_string(result.position);
+            return (russian ? "синтаксическая ошибка в позиции " : "syntax error at position ") +
+                   at;
         case FieldError::Calculation:
-            return "calculation error at position " + std::to_string(result.position);
+            return (russian ? "ошибка вычисления в позиции " : "calculation error at position ") +
+                   at;
         case FieldError::OutOfRange:
-            return "beyond the range of numbers";
+            return russian ? "вне диапазона чисел" : "beyond the range of numbers";
         case FieldError::LevelOfNonPositive:
-            return "no level for an amplitude of 0 or below";
+            return russian ? "нет уровня для амплитуды 0 и ниже"
+                           : "no level for an amplitude of 0 or below";
     }
     return {};
 }

@@ -41,7 +41,7 @@ struct FieldResult {
 };
 
 // "calculation error at position 10", "beyond the range of numbers", ...
-std::string FieldErrorText(const FieldResult& result);
+std::string FieldErrorText(const FieldResult& result, Language language = Language::English);
 
 // The fully chosen scales of a request: every unset entry filled in.
 ConversionRequest Completed(ConversionRequest request);

@@ -70,13 +70,14 @@ struct QuantityRow {
     Q quantity;
     // The window's own word for the quantity is the Russian name.
     std::string_view name, russianName;
-    std::string_view shortRussian;  // also read, as a whole word or its beginning
+    std::string_view shortRussian;     // also read, as a whole word or its beginning
+    std::string_view russianGenitive;  // "единица виброскорости"
 };
 
 constexpr QuantityRow Quantities[] = {
-    {Q::Displacement, "displacement", "виброперемещение", "перемещение"},
-    {Q::Velocity, "velocity", "виброскорость", "скорость"},
-    {Q::Acceleration, "acceleration", "виброускорение", "ускорение"},
+    {Q::Displacement, "displacement", "виброперемещение", "перемещение", "виброперемещения"},
+    {Q::Velocity, "velocity", "виброскорость", "скорость", "виброскорости"},
+    {Q::Acceleration, "acceleration", "виброускорение", "ускорение", "виброускорения"},
 };
 
 // Whether the folded text is one of the row's labels or spellings.
@@ -207,6 +208,10 @@ std::string_view FormName(AmplitudeForm form, Language language) {
 std::string_view QuantityName(Quantity q, Language language) {
     const QuantityRow& n = Quantities[static_cast<int>(q)];
     return language == Language::Russian ? n.russianName : n.name;
+}
+
+std::string_view RussianGenitive(Quantity q) {
+    return Quantities[static_cast<int>(q)].russianGenitive;
 }
 
 std::string_view UnitSymbol(const AmplitudeUnit& unit, Language language) {

@@ -80,6 +80,8 @@ std::string FoldCase(std::string_view text);
 
 std::string_view FormName(AmplitudeForm form, Language language = Language::English);
 std::string_view QuantityName(Quantity q, Language language = Language::English);
+// The Russian name in the genitive case, as in "единица виброскорости".
+std::string_view RussianGenitive(Quantity q);
 std::string_view UnitSymbol(const AmplitudeUnit& unit, Language language = Language::English);
 std::string_view FrequencySymbol(const FrequencyUnit& unit, Language language = Language::English);
 // "dB re 1 nm/s" for a level, else the symbol.

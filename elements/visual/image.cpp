@@ -22,6 +22,7 @@ void Image::SetPicture(Bitmap picture) {
 }
 
 void Image::Init() {
+    if (Zoom > 1 && !picture_.IsEmpty()) SetPicture(picture_.Zoomed(Zoom));
     AdoptControl(std::make_unique<PaintedControl>(*ParentControl(), Placement()));
     VisualElement::Init();
     Control* control = OwnControl();

@@ -19,6 +19,9 @@ class Image : public VisualElement {
 
     bool AutoSize = false;  // Init gives the control the picture's size
     DrawProc DrawMode = &Image::DrawCentred;
+    // Init enlarges the picture by this whole factor, each pixel a square of Zoom x Zoom, so
+    // that it keeps its sharp edges on a screen with more pixels per inch; 1 leaves it.
+    int Zoom = 1;
 
     EventLink Clicked;
 

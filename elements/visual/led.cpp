@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/dpi_scale.hpp"
+
 namespace vib {
 
 namespace {
@@ -32,15 +34,17 @@ void LED::Init() {
     AdoptControl(std::make_unique<PaintedControl>(*ParentControl(), Placement()));
     VisualElement::Init();
     // Made in this order, each colour resolved now.
+    const std::int32_t thin = ScaleStroke(1, PixelsPerInch);
+    const std::int32_t wide = ScaleStroke(2, PixelsPerInch);
     tools_.emplace(Tools{
-        .Shadow = Pen(1, Grey),
-        .Light = Pen(1, White),
+        .Shadow = Pen(thin, Grey),
+        .Light = Pen(thin, White),
         .On = Brush(OnColor),
         .Off = Brush(OffColor),
-        .ThinOff = Pen(1, OffColor),
-        .ThinGlint = Pen(1, GlintColor),
-        .WideLight = Pen(2, White),
-        .WideOn = Pen(2, OnColor),
+        .ThinOff = Pen(thin, OffColor),
+        .ThinGlint = Pen(thin, GlintColor),
+        .WideLight = Pen(wide, White),
+        .WideOn = Pen(wide, OnColor),
     });
     Control* control = OwnControl();
     control->OnPaint = [this](Canvas& canvas) {
@@ -107,20 +111,26 @@ void LED::Paint(Canvas& canvas, std::int32_t width, std::int32_t height) const {
 
 void LED::PaintRound(Canvas& canvas, std::int32_t right, std::int32_t bottom, const Pen& penA,
                      const Pen& penB) const {
-    constexpr std::int32_t left = 0;
-    constexpr std::int32_t top = 0;
-    const std::int32_t dx = (right - left) / 8;
-    const std::int32_t dy = (bottom - top) / 8;
-    const Rect rim{left, top, right, bottom};
+    const std::int32_t dx = right / 8;
+    const std::int32_t dy = bottom / 8;
+    // A pen is centred on its arc: a rim pen wider than a pixel is moved in by half its
+    // width, so that all of it lies inside the lamp. One pixel of the drawing is `step`.
+    const std::int32_t in = tools_->Shadow.Width() / 2;
+    const std::int32_t step = tools_->Shadow.Width();
+    const std::int32_t left = in;
+    const std::int32_t top = in;
+    const std::int32_t rimRight = right - in;
+    const std::int32_t rimBottom = bottom - in;
+    const Rect rim{left, top, rimRight, rimBottom};
 
     canvas.SelectPen(tools_->Shadow);
-    canvas.Arc(rim, {right, top}, {left, bottom});
+    canvas.Arc(rim, {rimRight, top}, {left, rimBottom});
     canvas.SelectPen(tools_->Light);
-    canvas.Arc(rim, {left, bottom}, {right, top});
+    canvas.Arc(rim, {left, rimBottom}, {rimRight, top});
     if (State) {
         canvas.SelectPen(tools_->ThinOff);
-        canvas.Arc({left + 1, top + 1, right - 1, bottom - 1}, {left + dx - 1, bottom - 1},
-                   {right - 1, top + dy - 1});
+        canvas.Arc({left + step, top + step, rimRight - step, rimBottom - step},
+                   {left + dx - step, rimBottom - step}, {rimRight - step, top + dy - step});
     }
 
     // Taken from the right and bottom edges alone.

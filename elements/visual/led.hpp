@@ -20,6 +20,9 @@ class LED : public VisualElement {
     bool State = false;         // initial state, then the current one
     std::uint8_t Shape = 0;     // 0 round, 1 square
     bool Bezel = false;         // sunken rim and glint
+    // The screen the lamp is drawn for: its pens and the rim's insets grow from their 96
+    // pixels-per-inch widths as its size does.
+    int PixelsPerInch = 96;
 
     EventLink StateChanged;  // Integer 1 after turning on, 0 after turning off
     EventLink Clicked;

@@ -105,4 +105,16 @@ std::uint32_t Bitmap::Pixel(int x, int y) const {
                       static_cast<std::size_t>(x)];
 }
 
+Bitmap Bitmap::Zoomed(int factor) const {
+    if (IsEmpty() || factor < 1) return Bitmap();
+    const int w = width_ * factor;
+    const int h = height_ * factor;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                static_cast<std::size_t>(x)] = Pixel(x / factor, y / factor);
+    return FromPixels(w, h, out);
+}
+
 }  // namespace vib

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <utility>
+#include <vector>
 
 #include "platform/bitmap.hpp"
 #include "platform/bmp_file.hpp"
@@ -84,6 +85,47 @@ std::uint32_t Bitmap::Pixel(int x, int y) const {
     if (dc == nullptr) return 0;
     const gdi::Selected selected(dc.get(), handle_.get());
     return static_cast<std::uint32_t>(GetPixel(dc.get(), x, y)) & 0x00FFFFFFu;
+}
+
+// The bitmap may be a device bitmap, whose pixels only a copy into a section of known layout
+// shows.
+Bitmap Bitmap::Zoomed(int factor) const {
+    if (IsEmpty() || factor < 1) return Bitmap();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    gdi::Owned<HBITMAP> section(
+        CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const gdi::MemoryDc from = gdi::MakeMemoryDc(nullptr);
+    const gdi::MemoryDc to = gdi::MakeMemoryDc(nullptr);
+    if (section == nullptr || bits == nullptr || from == nullptr || to == nullptr) return Bitmap();
+    {
+        const gdi::Selected source(from.get(), handle_.get());
+        const gdi::Selected target(to.get(), section.get());
+        BitBlt(to.get(), 0, 0, width_, height_, from.get(), 0, 0, SRCCOPY);
+        GdiFlush();
+    }
+    const auto* in = static_cast<const std::uint32_t*>(bits);
+    const int w = width_ * factor;
+    const int h = height_ * factor;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Memory order B, G, R: back to 0x00BBGGRR.
+            const std::uint32_t p =
+                in[static_cast<std::size_t>(y / factor) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x / factor)];
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                static_cast<std::size_t>(x)] =
+                ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        }
+    }
+    return FromPixels(w, h, out);
 }
 
 }  // namespace vib

@@ -7,6 +7,7 @@ RUNNER (tools/wine-run, or an emulator such as qemu-aarch64) is put in front of 
 --smoke runs a few starts only, for builds where every process start is slow.
 """
 import os
+import re
 import resource
 import subprocess
 import sys
@@ -26,9 +27,28 @@ ENCODING = ("cp1252" if WESTERN else "cp1251") if WINE else "utf-8"
 SQUARED = "^2" if WINE and not WESTERN else "\u00b2"
 
 
-def run(*args, stdin=None):
+# The language a start answers in follows the locale: natively LC_ALL, LC_MESSAGES, LANG; under
+# wine the user-interface language of the session, Russian unless it runs under C.UTF-8.
+RUSSIAN_SESSION = bool(RUNNER) and not WESTERN
+
+
+def environment(**locale):
+    """The test's environment with the locale variables replaced by `locale` (C.UTF-8 if none)."""
+    env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+    env.update(locale or {"LANG": "C.UTF-8"})
+    return env
+
+
+def command(*args, lang="en"):
+    """The start of vibcalc; lang "en" makes a Russian wine session answer in English too, None
+    leaves the language to the locale."""
+    chosen = ["--lang", lang] if lang and (lang != "en" or RUSSIAN_SESSION) else []
+    return RUNNER + [VIBCALC, *chosen, *args]
+
+
+def run(*args, stdin=None, lang="en", env=None):
     data = stdin if isinstance(stdin, bytes) else (stdin or "").encode(ENCODING)
-    p = subprocess.run(RUNNER + [VIBCALC, *args], input=data,
+    p = subprocess.run(command(*args, lang=lang), input=data, env=env or environment(),
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
     out = p.stdout.decode(ENCODING, "replace").replace("\r\n", "\n")
     err = p.stderr.decode(ENCODING, "replace").replace("\r\n", "\n")
@@ -57,21 +77,30 @@ CONVERT_CASES = [
     # A Cyrillic word reaches the program whatever the code page; the error still shows.
     (("скорость", "2", "0"), 1,
      "velocity: 2 m/s\nacceleration: 0 m/s" + SQUARED + "\n",
-     "displacement: calculation error at position 10"),
+     "vibcalc: a frequency of 0 leaves the displacement undefined\n"),
+    (("Скорость", "2", "50"), 0, lines("0.00636619772284456", "2", "628.3185308"), ""),
     (("виброускорение", "2", "1"), 0,
      lines("0.0506605918079391", "0.318309886142228", "2"), ""),
     # Entry texts are read the way the window's fields read them.
     (("d", "2E1", "1"), 0, lines("20", "125.66370616", "789.568352293341"), ""),
     (("d", "+.5", "2 e 0"), 0, lines("0.5", "6.283185308", "78.9568352293341"), ""),
-    # Frequency 0: the dividing formulas fail where the window shows its boxes.
+    # Frequency 0: the dividing formulas fail where the window shows its boxes; said once, of
+    # the input.
     (("d", "2", "0"), 0, lines("2", "0", "0"), ""),
     (("velocity", "2", "0"), 1,
      "velocity: 2 m/s\nacceleration: 0 m/s" + SQUARED + "\n",
-     "displacement: calculation error at position 10"),
+     "vibcalc: a frequency of 0 leaves the displacement undefined\n"),
     (("acceleration", "2", "0"), 1, "acceleration: 2 m/s" + SQUARED + "\n",
-     "velocity: calculation error at position 12"),
+     "vibcalc: a frequency of 0 leaves displacement and velocity undefined\n"),
+    # Beyond the double's range: said of the quantities, with no position either.
+    (("d", "1e300", "1e300"), 1, "displacement: 1" + "0" * 300 + " m\n",
+     "vibcalc: velocity: beyond the range of numbers; acceleration: beyond the range of "
+     "numbers\n"),
+    # A lone amplitude or frequency may have a decimal comma; a list of numbers may not.
+    (("d", "1,5", "0,5"), 0, lines("1.5", "4.712388981", "14.8044066055001"), ""),
+    (("d", "1,5,5", "1"), 2, "", "amplitude \"1,5,5\" is not a number"),
+    (("d", "1.5,5", "1"), 2, "", "amplitude \"1.5,5\" is not a number"),
     # Texts a field refuses print nothing.
-    (("d", "1,5", "1"), 2, "", "amplitude \"1,5\" is not a number"),
     (("d", " 2", "1"), 2, "", "amplitude"),
     (("d", "2", "-"), 2, "", "frequency \"-\" is not a number"),
     (("d", "2", "1e"), 2, "", "frequency"),
@@ -91,6 +120,11 @@ EVAL_CASES = [
     (("--integer", "2.5"), 0, "2\n", ""),
     (("--integer", "3.5"), 0, "4\n", ""),
     (("--", "-1 ^ 2"), 0, "1\n", ""),
+    (("-1 ^ 2",), 0, "1\n", ""),
+    # Options after the formula and between its arguments; "--" ends them.
+    (("sin(30)", "--degrees"), 0, "0.5\n", ""),
+    (("%1 + %2", "3", "--integer", "4.6"), 0, "8\n", ""),
+    (("%1", "--", "--degrees"), 2, "", "argument %1 \"--degrees\" is not a number"),
     (("2*-3",), 2, "", "syntax error at position 2\nОшибка синтаксиса в элементе MathParser\n"
                        "Обнаружена в позиции 2"),
     (("%3", "1", "2"), 2, "", "syntax error at position 2"),
@@ -113,7 +147,7 @@ EVAL_CASES = [
 CSV_INPUT = "d,2,1\nvelocity,2,0\nскорость,2,50\na,1,5,1\nx,2,1\n\nacc,2,50\n"
 CSV_OUTPUT = (
     "d,2,1,2,12.566370616,78.9568352293341\n"
-    "velocity,2,0,,2,0,error: displacement: calculation error at position 10\n"
+    "velocity,2,0,,2,0,error: a frequency of 0 leaves the displacement undefined\n"
     "скорость,2,50,0.00636619772284456,2,628.3185308\n"
     "a,1,5,1,,,,error: expected given,amplitude,frequency\n"
     "x,2,1,,,,error: unknown quantity\n"
@@ -131,6 +165,8 @@ class Convert(unittest.TestCase):
                 got_code, got_out, got_err = run("convert", *args)
                 self.assertEqual((got_code, got_out), (code, shown(out)), got_err)
                 self.assertIn(shown(err), got_err)
+                # One line of the user's input; the window's box is not echoed.
+                self.assertLessEqual(got_err.count("\n"), 1, got_err)
 
     @unittest.skipIf(SMOKE, "slow starts")
     def test_csv_stream(self):
@@ -207,7 +243,8 @@ REFUSED_CASES = [
     (("convert", "v", "1", "1", "-d", "um:rms:pk"), "--displacement \"um:rms:pk\" names two forms"),
     (("convert", "v", "1", "1", "-d", "parsec"), "--displacement \"parsec\": \"parsec\" is neither"),
     (("convert", "v", "1", "1", "--show-form", "x"), "--show-form \"x\""),
-    (("convert", "v", "1,5", "1", "-u", "mm/s"), "amplitude \"1,5\" is not a number"),
+    (("convert", "v", "1,5,5", "1", "-u", "mm/s"), "amplitude \"1,5,5\" is not a number"),
+    (("convert", "v", "1", "1", "-u", "g"), "--unit \"g\" is an acceleration unit, not a velocity unit"),
     (("convert", "v", "120dB", "1", "-u", "dB"), "amplitude \"120dB\" is not a number"),
     (("convert", "mm/s", "1", "1", "-u", "in/s"), "the given \"mm/s\" is a unit, and --unit \"in/s\" another one"),
     (("convert", "--csv", "--delimiter", ",", "--decimal-comma"), "--decimal-comma needs"),
@@ -218,8 +255,9 @@ REFUSED_CASES = [
     (("table", "v", "1", "--from", "1", "--to", "1e300", "--per-decade", "10000"), "more than"),
     (("table", "v", "1", "--frequencies", "10,x"), "--frequencies: \"x\" is not a number"),
     (("table", "v", "1"), "table needs --from and --to"),
+    (("table", "v", "1", "--from", "13", "--to", "15"), "no number of the R10 series lies"),
     (("chart", "--point", "v,1"), "--point \"v,1\": expected"),
-    (("chart", "--point", "a,1,0"), "calculation error at position 12"),
+    (("chart", "--point", "a,1,0"), "--point \"a,1,0\": a frequency of 0 leaves the velocity undefined"),
     (("chart", "--point", "v,1,0"), "is not above 0 in frequency"),
     (("chart", "--limit", "x:A"), "--limit \"x:A\""),
     (("chart", "--from", "1", "--to", "1e40"), "at most 30 decades"),
@@ -265,6 +303,20 @@ class Field(unittest.TestCase):
             "2.15443469003188,0.0535173095315549,0.72444842709307,1",
             "4.64158883361278,0.0115299548171955,0.336259172972353,1",
             "10,0.00248405346326663,0.156077682246834,1"])
+        # At 10, 20 and 40 per decade the preferred numbers between the ends, each row computed
+        # at the frequency it prints.
+        for per_decade, ends, want in [
+                ("10", ("10", "100"), "10 12.5 16 20 25 31.5 40 50 63 80 100"),
+                ("20", ("600", "1000"), "630 710 800 900 1000"),
+                ("40", ("0,9", "1.2"), "0.9 0.95 1 1.06 1.12 1.18")]:
+            code, out, err = run("table", "a", "1", "-u", "g", "--from", ends[0], "--to", ends[1],
+                                 "--per-decade", per_decade)
+            rows = [line.split(",") for line in out.splitlines()[1:]]
+            self.assertEqual((code, " ".join(r[0] for r in rows)), (0, want), err)
+        _, csv, _ = run("convert", "--csv", "-u", "g", stdin="a,1,31.5\na,1,1.06\n")
+        table = run("table", "a", "1", "-u", "g", "--frequencies", "31.5,1.06")[1]
+        self.assertEqual([l.split(",")[3:] for l in csv.splitlines()],
+                         [l.split(",")[1:] for l in table.splitlines()[1:]])
         # A list, with a row that fails and says why.
         code, out, _ = run("table", "v", "4.5", "-u", "mm/s", "-f", "rms", "-F", "rpm",
                            "--frequencies", "10;25,5;0", "--delimiter", ";", "--decimal-comma")
@@ -272,12 +324,113 @@ class Field(unittest.TestCase):
         self.assertEqual(out.splitlines()[1:], [
             "10;0,00607713513326696;4,5;0,00666432440810773",
             "25,5;0,00238319024833998;4,5;0,0169940272406747",
-            "0;;4,5;0;error: displacement: calculation error at position 10"])
+            "0;;4,5;0;error: a frequency of 0 leaves the displacement undefined"])
+
+
+NUMBER = re.compile(r"-?[0-9][0-9.e+-]*")
+
+
+def numbers_and_words(text):
+    """The numbers of an answer in order, and what stands around them."""
+    return NUMBER.findall(text), NUMBER.sub("#", text)
+
+
+@unittest.skipIf(SMOKE, "slow starts")
+class Language(unittest.TestCase):
+    def test_russian_answers_keep_the_digits_of_every_unit_case(self):
+        # The whole table of unit cases, conversions and CSV lines: only the words change.
+        for args, english in FIELD_CASES:
+            with self.subTest(args=args):
+                code, russian, err = run("convert", *args, lang="ru")
+                self.assertEqual(code, 0, err)
+                got, words = numbers_and_words(russian)
+                want, english_words = numbers_and_words(english)
+                self.assertEqual(got, want)
+                self.assertNotEqual(words, english_words)
+                self.assertTrue(words.startswith("виброперемещение: # "), words)
+            options = args[3:]
+            csv = "".join(",".join(a[:3]) + "\n" + f"{a[0]},1,0\n" for a, _ in FIELD_CASES
+                          if a[3:] == options)
+            _, en_out, _ = run("convert", "--csv", *options, stdin=csv)
+            _, ru_out, _ = run("convert", "--csv", *options, stdin=csv, lang="ru")
+            en_rows = [line.split(",") for line in en_out.splitlines()]
+            ru_rows = [line.split(",") for line in ru_out.splitlines()]
+            self.assertEqual([r[:6] for r in ru_rows], [r[:6] for r in en_rows])
+            for ru, en in zip(ru_rows, en_rows):
+                self.assertEqual(len(ru), len(en))
+                if len(en) > 6:  # the error column: a frequency of 0, in the answer's language
+                    self.assertTrue(en[6].startswith("error: a frequency of 0 leaves"), en)
+                    self.assertTrue(ru[6].startswith("ошибка: при частоте 0 виброперемещение"), ru)
+
+    def test_russian_texts(self):
+        cases = [
+            (("convert", "скорость", "4,5", "1500", "-u", "мм/с", "-f", "СКЗ", "-F", "об/мин",
+              "-d", "мкм:размах", "-a", "g"), 0,
+             "виброперемещение: 81.0284684435594 мкм размах\nвиброскорость: 4.5 мм/с СКЗ\n"
+             "виброускорение: 0.10193579471238 g пик\n", ""),
+            (("convert", "v", "1", "50", "-v", "дБ"), 0,
+             "виброперемещение: 0.00318309886142228 м пик\n"
+             "виброскорость: 176.98970004336 дБ отн. 1 нм/с СКЗ\n"
+             f"виброускорение: 314.1592654 м/с{SQUARED} пик\n", ""),
+            (("convert", "a", "1", "0"), 1, f"виброускорение: 1 м/с{SQUARED}\n",
+             "vibcalc: при частоте 0 виброперемещение и виброскорость не определены\n"),
+            (("convert", "v", "1", "1", "-a", "mm/s"), 2, "",
+             "vibcalc: --acceleration \"mm/s\" — единица виброскорости, а не виброускорения\n"),
+            (("convert", "v", "x", "1"), 2, "", "vibcalc: амплитуда \"x\" — не число\n"),
+            (("table", "v", "4,5", "-u", "mm/s", "-f", "rms", "-F", "rpm", "--frequencies", "600"),
+             0, "частота (об/мин),виброперемещение (м пик),виброскорость (мм/с СКЗ),"
+             f"виброускорение (м/с{SQUARED} пик)\n600,0.000101285585554449,4.5,0.399859464486464\n",
+             ""),
+            (("eval", "1/0"), 1, "", "vibcalc: ошибка вычисления в позиции 3\n"),
+        ]
+        for args, code, out, err in cases:
+            with self.subTest(args=args):
+                got = run(*args, lang="ru")
+                self.assertEqual(got[:2], (code, shown(out)), got[2])
+                self.assertTrue(got[2].startswith(shown(err)), got[2])
+
+    @unittest.skipIf(RUNNER, "the locale of a wine session is its own")
+    def test_the_locale_chooses(self):
+        cases = [  # (environment, --lang or None, Russian?)
+            ({"LANG": "ru_RU.UTF-8"}, None, True),
+            ({"LANG": "ru_UA.UTF-8"}, None, True),
+            ({"LANG": "ru_RU.UTF-8"}, "en", False),
+            ({"LANG": "en_GB.UTF-8"}, None, False),
+            ({"LANG": "C.UTF-8"}, "ru", True),
+            ({}, None, False),
+            ({"LANG": "en_US.UTF-8", "LC_MESSAGES": "ru_RU.UTF-8"}, None, True),
+            ({"LANG": "ru_RU.UTF-8", "LC_ALL": "C"}, None, False),  # LC_ALL first
+            ({"LANG": "rue_UA.UTF-8"}, None, False),  # Rusyn is not Russian
+        ]
+        for locale, lang, russian in cases:
+            with self.subTest(locale=locale, lang=lang):
+                env = environment(**locale) if locale else environment(LANG="")
+                chosen = ("--lang", lang) if lang else ()
+                code, out, _ = run(*chosen, "convert", "d", "2", "1", lang=None, env=env)
+                self.assertEqual(code, 0)
+                self.assertEqual(out.startswith("виброперемещение: 2 м\n"), russian, out)
+        # The default of a non-Russian locale is the program's output as it always was.
+        self.assertEqual(run("convert", "d", "2", "1", lang=None)[1], lines("2", "12.566370616",
+                                                                            "78.9568352293341"))
+        self.assertEqual(run("--lang", "de", "convert", "d", "2", "1", lang=None)[:2], (2, ""))
+
+    @unittest.skipUnless(RUSSIAN_SESSION, "a Russian Windows")
+    def test_a_russian_windows_answers_in_russian(self):
+        code, out, _ = run("convert", "d", "2", "1", lang=None)
+        self.assertEqual((code, out), (0, shown("виброперемещение: 2 м\nвиброскорость: "
+                                                "12.566370616 м/с\nвиброускорение: "
+                                                f"78.9568352293341 м/с{SQUARED}\n")))
+
+    def test_help_in_russian(self):
+        code, out, _ = run("--help", lang="ru")
+        self.assertEqual(code, 0)
+        self.assertIn(shown("Пересчитывает амплитуду"), out)
+        self.assertNotIn("Converts the amplitude", out)
 
 
 def big_stream(parts):
     """Feeds the parts (bytes, or (bytes, count) repeated) to the program without holding them."""
-    p = subprocess.Popen(RUNNER + [VIBCALC, "convert", "--csv"], stdin=subprocess.PIPE,
+    p = subprocess.Popen(command("convert", "--csv"), stdin=subprocess.PIPE, env=environment(),
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     got = {}
 
@@ -360,7 +513,7 @@ class CsvInput(unittest.TestCase):
                              stdin=text)
         self.assertEqual(code, 1, err)
         self.assertEqual(out, "velocity;4,5;1500;81,0284684435594;4,5;0,10193579471238\n"
-                              "v;1;0;;1;0;error: displacement: calculation error at position 10\n")
+                              "v;1;0;;1;0;error: a frequency of 0 leaves the displacement undefined\n")
         # Without the options a decimal comma is refused as the window's field refuses it.
         code, out, _ = run("convert", "--csv", stdin="v,4,5,1500\n")
         self.assertEqual(out, "v,4,5,1500,,,,error: expected given,amplitude,frequency\n")

@@ -2,6 +2,8 @@
 //
 //   e2e_driver scenarios <vibconv.exe> [--code-page N]
 //   e2e_driver smoke <vibconv.exe> [--code-page N]
+//   e2e_driver layout <vibconv.exe> [--dpi N]   texts, overlaps and window size at the
+//              session's pixels per inch
 //   e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]
 //              [--gdi-trace FILE [--expect-leak]]
 //   e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N] [--minutes N]
@@ -15,7 +17,8 @@
 //
 // Exit code 0 when every check passed; each failed check is printed with its step,
 // the expected and the actual state. With --code-page the run fails at once unless the
-// session's ANSI code page is N: a run meant for another code page cannot pass unnoticed.
+// session's ANSI code page is N: a run meant for another code page cannot pass unnoticed;
+// likewise --dpi N for the screen's pixels per inch.
 // With --gdi-trace the soak counts the program's GDI objects from wine's trace in FILE, which
 // must be where the driver's standard error goes (tools/wine-run: VIBCONV_WINE_LOG); a
 // passing run deletes it. --expect-leak turns the check round: it passes when the count grew.
@@ -255,6 +258,7 @@ int RunScreenshot(const std::string& exe, int hold_seconds) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: e2e_driver scenarios|smoke <vibconv.exe> [--code-page N]\n"
+                 "       e2e_driver layout <vibconv.exe> [--dpi N]\n"
                  "       e2e_driver soak <vibconv.exe> [--seed N] [--actions N] [--minutes N]\n"
                  "              [--gdi-trace FILE [--expect-leak]]\n"
                  "       e2e_driver agree <vibconv.exe> --out FILE [--seed N] [--cases N]"
@@ -281,8 +285,15 @@ int main(int argc, char** argv) {
         std::printf("FAILED: the session's ANSI code page is %u, not %d\n", GetACP(), code_page);
         return 1;
     }
+    std::printf("pixels per inch %d\n", SessionPixelsPerInch());
+    if (const int dpi = Option(argc, argv, "--dpi", 0); dpi != 0 && SessionPixelsPerInch() != dpi) {
+        std::printf("FAILED: the session's screen has %d pixels per inch, not %d\n",
+                    SessionPixelsPerInch(), dpi);
+        return 1;
+    }
     try {
         if (mode == "scenarios") return RunScenarios(exe);
+        if (mode == "layout") return RunLayout(exe);
         if (mode == "smoke") return RunSmoke(exe);
         if (mode == "soak")
             return RunSoak(exe, SoakOptions{

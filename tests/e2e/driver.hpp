@@ -9,6 +9,8 @@ namespace vib::e2e {
 
 int RunScenarios(const std::string& exe);
 int RunSmoke(const std::string& exe);
+// The window at the session's pixels per inch: texts fit, controls apart, window on screen.
+int RunLayout(const std::string& exe);
 struct SoakOptions {
     unsigned seed = 1;
     int actions = 10000;

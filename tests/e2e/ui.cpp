@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <utility>
 
+#include "platform/dpi_scale.hpp"
 #include "runtime/cp1251.hpp"
 
 namespace vib::e2e {
@@ -18,7 +19,8 @@ constexpr COLORREF kDarkRed = RGB(128, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 
-// Where the controls sit in the main window's client area.
+// Where the controls sit in the main window's client area at 96 pixels per inch; the
+// program scales them to the session's.
 struct Place {
     int left, top;
 };
@@ -49,6 +51,27 @@ int SlowFactor() {
         return sizeof(void*) == 4 ? 10 : 1;
     }();
     return factor;
+}
+
+int SessionPixelsPerInch() {
+    static const int ppi = [] {
+        // Aware of the true pixels per inch like the program, so that no system maps the
+        // program's coordinates to 96 on the way to the driver.
+        using SetAware = BOOL(WINAPI*)();
+        if (HMODULE user = GetModuleHandleW(L"user32.dll"))
+            if (auto aware = reinterpret_cast<SetAware>(
+                    reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware"))))
+                aware();
+        HDC screen = GetDC(nullptr);
+        const int value = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return value;
+    }();
+    return ppi;
+}
+
+int AtSessionScale(int pixels) {
+    return ScalePixels(pixels, SessionPixelsPerInch());
 }
 
 DWORD Scaled(DWORD milliseconds) {
@@ -312,16 +335,16 @@ void AppWindow::Identify() {
     }
     auto at = [this](Place place, const char* what) {
         for (const Control& control : controls_)
-            if (std::abs(control.rect.left - place.left) <= 2 &&
-                std::abs(control.rect.top - place.top) <= 2)
+            if (std::abs(control.rect.left - AtSessionScale(place.left)) <= 2 &&
+                std::abs(control.rect.top - AtSessionScale(place.top)) <= 2)
                 return control.hwnd;
         std::string list;
         for (const Control& control : controls_)
             list += "\n  " + control.class_name + " at (" + std::to_string(control.rect.left) +
                     ", " + std::to_string(control.rect.top) + ")";
         throw TestFailure(std::string("no control found for the ") + what + " at (" +
-                          std::to_string(place.left) + ", " + std::to_string(place.top) +
-                          "); controls:" + list);
+                          std::to_string(AtSessionScale(place.left)) + ", " +
+                          std::to_string(AtSessionScale(place.top)) + "); controls:" + list);
     };
     amplitude_ = at(kAmplitude, "amplitude field");
     frequency_ = at(kFrequency, "frequency field");

@@ -29,6 +29,11 @@ struct TestFailure : std::runtime_error {
 int SlowFactor();
 DWORD Scaled(DWORD milliseconds);
 
+// The screen's pixels per inch in the session (the driver asks to see the true value), and
+// a length laid out for 96 taken to it as the program does.
+int SessionPixelsPerInch();
+int AtSessionScale(int pixels);
+
 // A text for diagnostics: control characters escaped, in « ».
 std::string Quote(std::string_view utf8);
 // "/tmp/x/vibconv.exe" -> "Z:\tmp\x\vibconv.exe"; Windows paths pass unchanged.
