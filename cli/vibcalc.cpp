@@ -163,6 +163,18 @@ void UnmarkAll(FieldOptions& o) {
     }
 }
 
+// The values and unit options of a command as typed, checked before any input is read; false
+// once the reason is said.
+bool ReadyFields(std::vector<std::string>& values, FieldOptions& fields) {
+    for (std::string& v : values) v = Unmark(v);
+    UnmarkAll(fields);
+    if (const std::string why = CheckOptions(fields); !why.empty()) {
+        Error(why);
+        return false;
+    }
+    return true;
+}
+
 struct SpreadsheetOptions {
     std::string delimiter;
     bool decimalComma = false;
@@ -237,12 +249,7 @@ struct ConvertCommand {
     }
 
     int Run() {
-        for (std::string& v : values) v = Unmark(v);
-        UnmarkAll(fields);
-        if (const std::string why = CheckOptions(fields); !why.empty()) {
-            Error(why);
-            return Usage;
-        }
+        if (!ReadyFields(values, fields)) return Usage;
         if (csv) {
             CsvSettings settings;
             settings.fields = fields;
@@ -388,12 +395,7 @@ struct TableCommand {
     }
 
     int Run() {
-        for (std::string& v : values) v = Unmark(v);
-        UnmarkAll(fields);
-        if (const std::string why = CheckOptions(fields); !why.empty()) {
-            Error(why);
-            return Usage;
-        }
+        if (!ReadyFields(values, fields)) return Usage;
         std::optional<char> delimiter;
         if (!ReadSpreadsheetOptions(sheet, false, delimiter)) return Usage;
         const TableFormat format{*delimiter, sheet.decimalComma};
@@ -502,11 +504,8 @@ struct ChartCommand {
     }
 
     int Run() {
-        UnmarkAll(fields);
-        if (const std::string why = CheckOptions(fields); !why.empty()) {
-            Error(why);
-            return Usage;
-        }
+        std::vector<std::string> none;
+        if (!ReadyFields(none, fields)) return Usage;
         PointFormat points{fields, {}, sheet.decimalComma};
         if (!ReadSpreadsheetOptions(sheet, true, points.delimiter)) return Usage;
         // --unit and --form describe the points; the axes follow -d, -v, -a and --show-form.

@@ -106,6 +106,54 @@ for (var i = 0; i < steps.length; ++i) {
 return states;
 """
 
+# A typed case goes in as a stream of input events, none waited for; the state after each
+# input is taken when the next one arrives, before the page handles it (each input is handled
+# to the end before the browser gives the page the next one).
+RECORD = r"""
+window.vibRecord = [];
+var read = function () {
+  var fields = {};
+  ["AmplitudeEdit", "FrequencyEdit", "DisplacementEdit", "VelocityEdit", "AccelerationEdit"]
+    .forEach(function (id) { fields[id] = document.getElementById(id).value; });
+  var lamps = ["DisplacementLamp", "VelocityLamp", "AccelerationLamp"].map(function (id) {
+    var c = document.getElementById(id);
+    var p = c.getContext("2d").getImageData(c.width >> 1, c.height >> 1, 1, 1).data;
+    return p[0] > 192 && p[1] < 64 && p[2] < 64 ? "x" : "-";
+  }).join("");
+  var boxes = document.querySelector("dialog[open]") ? [{caption: "", text: "open box"}] : [];
+  return {boxes: boxes, fields: fields, lamps: lamps};
+};
+window.vibRead = read;
+["keydown", "mouseup"].forEach(function (t) {
+  window.addEventListener(t, function () { window.vibRecord.push(read()); }, true);
+});
+"""
+
+# Waits for every input sent so far, then gives the record and the state now.
+TAKE_RECORD = r"""
+var inputs = arguments[0];
+var pause = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
+for (var waited = 0; window.vibInputs < inputs; waited += 1) {
+  if (waited > 10000) throw new Error("inputs lost: " + window.vibInputs + " of " + inputs);
+  await pause(1);
+}
+await vibconvIdle();
+var record = window.vibRecord.concat([window.vibRead()]);
+window.vibRecord = [];
+return record;
+"""
+
+# Focuses a field with its text selected once every input sent so far has been handled.
+FOCUS_AFTER = r"""
+var inputs = arguments[0];
+var pause = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
+while (window.vibInputs < inputs) await pause(1);
+await vibconvIdle();
+var el = document.getElementById(arguments[1]);
+el.focus();
+if (arguments[2]) el.select();
+"""
+
 ERROR_HEAD = "Ошибка вычисления в элементе MathParser\nОбнаружена в позиции "
 
 
@@ -496,13 +544,35 @@ def check_phone(path, check):
         check.equal("console errors", [], browser.console_errors())
 
 
+def play_typed(page, steps):
+    """The states after each step of a typed case."""
+    page.b.run("window.vibRecord = [];")
+    first = page.inputs
+    for step in steps:
+        if step["do"] == "click":
+            page.click(step["at"])
+        else:
+            if step["do"] == "replace":
+                page.b._evaluate(FOCUS_AFTER, [page.inputs, step["at"], True], True)
+            page.char(step["text"])
+    record = page.b._evaluate(TAKE_RECORD, [page.inputs], True)
+    # The first entry is the state before the case: taken when its first input arrived.
+    if len(record) != page.inputs - first + 1:
+        raise RuntimeError("recorded %d states for %d inputs" % (len(record), page.inputs - first))
+    return record[1:]
+
+
 def run_oracle(page, oracle, check):
     page.open()
+    page.b.run(RECORD)
     before = page.state()["fields"]
     steps = 0
     for number, case in enumerate(oracle["cases"], 1):
-        played = None
-        if not case["typed"]:
+        if case["typed"] and any(step["boxes"] for step in case["steps"]):
+            played = None  # step by step, closing each box on the way
+        elif case["typed"]:
+            played = play_typed(page, case["steps"])
+        else:
             played = page.b._evaluate(PLAY_PASTED, [case["steps"]], True)
         for index, step in enumerate(case["steps"]):
             check.context = "oracle seed %d, case %d (%s, %r, f %r%s), %s %s %r" % (
