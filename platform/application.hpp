@@ -78,7 +78,8 @@ void* LoadProgramIcon(std::string_view name);
 
 // Message boxes. An installed answerer replaces the system box on both backends (tests,
 // headless runs); without one the win32 backend shows MessageBoxW (the texts turned from
-// Windows-1251 to UTF-16) and the headless one answers OK at once.
+// Windows-1251 to UTF-16) and the headless one answers OK at once, unless its model observer
+// shows the box (platform/headless/model.hpp).
 struct MessageBoxRequest {
     Control* Owner = nullptr;
     std::string Text;     // Windows-1251

@@ -51,6 +51,8 @@ class Bitmap {
   private:
     Bitmap(void* handle, int width, int height,
            std::shared_ptr<const std::vector<std::uint32_t>> pixels);
+    // Whether count pixels make a picture of that (positive) size.
+    static bool FitsPixels(int width, int height, std::size_t count);
 
     GdiObject handle_;  // HBITMAP on Windows; none headless
     int width_ = 0;

@@ -185,6 +185,14 @@ class Canvas {
 
   private:
     void Log(const CanvasOp& op);
+    // The backend's drawing of each operation, once the shared checks have passed.
+    void NativeFillRect(const Rect& rect, std::uint32_t rgb);
+    void NativeFillRegion(const Region& region, const Brush& brush);
+    void NativeSelectPen(const Pen& pen);
+    void NativeArc(const Rect& box, Point start, Point end);
+    void NativeMoveTo(Point at);
+    void NativeLineTo(Point to);
+    void NativeDrawBitmap(const Bitmap& bitmap, Point at);
     // What the selected pen draws with; the device context's default pen is black, 1 wide.
     std::uint32_t PenColor() const {
         return pen_ != nullptr ? pen_->Color() : 0;

@@ -86,6 +86,15 @@ Control::Control(Control* parent, const CreateParams& params)
                                                         exStyle, params.Text, initial});
 }
 
+Control::~Control() {
+    backend::ReleaseNative(*this);
+    for (Control* child : children_) child->parent_ = nullptr;
+    if (parent_ != nullptr) {
+        auto& list = parent_->children_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
 FormWindow* Control::Form() {
     Control* c = this;
     while (c != nullptr && c->kind_ != Kind::Form) c = c->parent_;
@@ -102,6 +111,25 @@ MessageProc Control::Subclass(MessageProc proc) {
 std::intptr_t Control::Dispatch(Message& message) {
     if (handler_) return handler_(message);
     return LibraryHandling(message);
+}
+
+void Control::SetPosition(std::int32_t left, std::int32_t top) {
+    const Bounds now = GetBounds();
+    SetBounds({left, top, now.Width, now.Height});
+}
+
+void Control::SetSize(std::int32_t width, std::int32_t height) {
+    const Bounds now = GetBounds();
+    SetBounds({now.Left, now.Top, width, height});
+}
+
+void Control::SetColor(ColorValue color) {
+    color_ = color;
+    Invalidate();
+}
+
+void Control::SetCursorId(std::int32_t cursorId) {
+    cursorId_ = cursorId;
 }
 
 void Control::SetWantedLook(bool sunken) {
@@ -364,6 +392,19 @@ StaticControl::StaticControl(Control& parent, std::string_view text, std::uint32
 PaintedControl::PaintedControl(Control& parent) : Control(&parent, {Kind::Painted, 0, {}, {}}) {}
 PaintedControl::PaintedControl(Control& parent, Bounds initial)
     : Control(&parent, {Kind::Painted, 0, {}, initial}) {}
+
+void ButtonControl::SetDefault(bool isDefault) {
+    const std::uint32_t style =
+        isDefault ? (Style() | BsDefPushButton) : (Style() & ~BsDefPushButton);
+    backend::SetButtonStyle(*this, style);
+    FormWindow* form = Form();
+    if (form == nullptr) return;
+    if (isDefault) {
+        form->SetDefaultButton(this);
+    } else if (form->DefaultButton() == this) {
+        form->SetDefaultButton(nullptr);
+    }
+}
 
 // --- forms -------------------------------------------------------------------------------
 

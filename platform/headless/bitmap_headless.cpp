@@ -1,6 +1,5 @@
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/bitmap.hpp"
@@ -35,26 +34,6 @@ void RegisterBitmapResource(const char* name, std::span<const std::uint8_t> bmpF
     Resources().push_back({name, bmpFile, nullptr});
 }
 
-Bitmap::Bitmap(void* handle, int width, int height,
-               std::shared_ptr<const std::vector<std::uint32_t>> pixels)
-    : handle_(handle), width_(width), height_(height), pixels_(std::move(pixels)) {}
-
-Bitmap::Bitmap(Bitmap&& other) noexcept
-    : handle_(std::move(other.handle_)),
-      width_(std::exchange(other.width_, 0)),
-      height_(std::exchange(other.height_, 0)),
-      pixels_(std::move(other.pixels_)) {}
-
-Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
-    if (this != &other) {
-        handle_ = std::move(other.handle_);
-        width_ = std::exchange(other.width_, 0);
-        height_ = std::exchange(other.height_, 0);
-        pixels_ = std::move(other.pixels_);
-    }
-    return *this;
-}
-
 Bitmap Bitmap::FromResource(const char* name) {
     if (name == nullptr) {
         return Bitmap();
@@ -76,25 +55,13 @@ Bitmap Bitmap::FromResource(const char* name) {
 }
 
 Bitmap Bitmap::FromPixels(int width, int height, std::span<const std::uint32_t> pixels) {
-    if (width <= 0 || height <= 0 ||
-        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        return Bitmap();
-    }
+    if (!FitsPixels(width, height, pixels.size())) return Bitmap();
     std::vector<std::uint32_t> copy(pixels.begin(), pixels.end());
     for (auto& p : copy) {
         p &= 0x00FFFFFFu;
     }
     return Bitmap(nullptr, width, height,
                   std::make_shared<const std::vector<std::uint32_t>>(std::move(copy)));
-}
-
-Bitmap Bitmap::FromBmpFile(std::span<const std::uint8_t> bytes) {
-    auto decoded = DecodeBmpFile(bytes);
-    if (!decoded) {
-        return Bitmap();
-    }
-    return Bitmap(nullptr, decoded->Width, decoded->Height,
-                  std::make_shared<const std::vector<std::uint32_t>>(std::move(decoded->Pixels)));
 }
 
 std::uint32_t Bitmap::Pixel(int x, int y) const {

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "platform/backend.hpp"
 #include "platform/color.hpp"
 
 namespace vib {
@@ -16,12 +17,10 @@ std::array<std::uint32_t, 31> systemColors = {
 
 }  // namespace
 
-std::uint32_t ResolveColor(ColorValue color) {
-    if (IsSystemColor(color)) {
-        const auto index = static_cast<std::size_t>(SystemColorIndex(color));
-        return index < systemColors.size() ? systemColors[index] : 0;
-    }
-    return color & 0x00FFFFFFu;
+std::uint32_t backend::SystemColorRgb(int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < systemColors.size()
+               ? systemColors[static_cast<std::size_t>(index)]
+               : 0;
 }
 
 void SetSystemColor(int index, std::uint32_t rgb) {

@@ -1,34 +1,12 @@
 #include <windows.h>
 
-#include <utility>
 #include <vector>
 
 #include "platform/bitmap.hpp"
-#include "platform/bmp_file.hpp"
 #include "platform/win32/gdi.hpp"
 #include "platform/win32/text.hpp"
 
 namespace vib {
-
-Bitmap::Bitmap(void* handle, int width, int height,
-               std::shared_ptr<const std::vector<std::uint32_t>> pixels)
-    : handle_(handle), width_(width), height_(height), pixels_(std::move(pixels)) {}
-
-Bitmap::Bitmap(Bitmap&& other) noexcept
-    : handle_(std::move(other.handle_)),
-      width_(std::exchange(other.width_, 0)),
-      height_(std::exchange(other.height_, 0)),
-      pixels_(std::move(other.pixels_)) {}
-
-Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
-    if (this != &other) {
-        handle_ = std::move(other.handle_);
-        width_ = std::exchange(other.width_, 0);
-        height_ = std::exchange(other.height_, 0);
-        pixels_ = std::move(other.pixels_);
-    }
-    return *this;
-}
 
 Bitmap Bitmap::Adopt(void* handle) {
     gdi::Owned<HBITMAP> owned(static_cast<HBITMAP>(handle));
@@ -43,19 +21,9 @@ Bitmap Bitmap::FromResource(const char* name) {
 }
 
 Bitmap Bitmap::FromPixels(int width, int height, std::span<const std::uint32_t> pixels) {
-    if (width <= 0 || height <= 0 ||
-        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        return Bitmap();
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    if (!FitsPixels(width, height, pixels.size())) return Bitmap();
     void* bits = nullptr;
-    gdi::Owned<HBITMAP> handle(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    gdi::Owned<HBITMAP> handle = gdi::MakePixelBitmap(nullptr, width, height, &bits);
     if (handle == nullptr || bits == nullptr) {
         return Bitmap();
     }
@@ -67,14 +35,6 @@ Bitmap Bitmap::FromPixels(int width, int height, std::span<const std::uint32_t> 
     }
     GdiFlush();
     return Bitmap(handle.release(), width, height, {});
-}
-
-Bitmap Bitmap::FromBmpFile(std::span<const std::uint8_t> bytes) {
-    auto decoded = DecodeBmpFile(bytes);
-    if (!decoded) {
-        return Bitmap();
-    }
-    return FromPixels(decoded->Width, decoded->Height, decoded->Pixels);
 }
 
 std::uint32_t Bitmap::Pixel(int x, int y) const {
@@ -91,16 +51,8 @@ std::uint32_t Bitmap::Pixel(int x, int y) const {
 // shows.
 Bitmap Bitmap::Zoomed(int factor) const {
     if (IsEmpty() || factor < 1) return Bitmap();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    gdi::Owned<HBITMAP> section(
-        CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const gdi::Owned<HBITMAP> section = gdi::MakePixelBitmap(nullptr, width_, height_, &bits);
     const gdi::MemoryDc from = gdi::MakeMemoryDc(nullptr);
     const gdi::MemoryDc to = gdi::MakeMemoryDc(nullptr);
     if (section == nullptr || bits == nullptr || from == nullptr || to == nullptr) return Bitmap();

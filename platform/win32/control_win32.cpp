@@ -125,23 +125,20 @@ void Forget(Control& control) {
     n.Hwnd = nullptr;
 }
 
+void ReleaseNative(Control& control) {
+    // The window goes first: its font and brush (in the native part) must outlive it.
+    HWND hwnd = HwndOf(control);
+    if (hwnd != nullptr) DestroyWindow(hwnd);
+    // Should the window outlive this (a failed destroy), nothing may find the control by it.
+    hwnd = HwndOf(control);
+    if (hwnd != nullptr) win32::Detach(hwnd);
+}
+
 void ClickButton(Control& button) {
     button.Send(BM_CLICK, 0, 0);
 }
 
 }  // namespace backend
-
-Control::~Control() {
-    // The window goes first: its font and brush (in native_) must outlive it.
-    if (Exists()) DestroyWindow(native_->Hwnd);
-    // Should the window outlive this (a failed destroy), nothing may find the control by it.
-    if (Exists()) win32::Detach(native_->Hwnd);
-    for (Control* child : children_) child->parent_ = nullptr;
-    if (parent_ != nullptr) {
-        auto& list = parent_->children_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-}
 
 bool Control::Exists() const {
     return native_->Hwnd != nullptr;
@@ -177,16 +174,6 @@ void Control::SetBounds(const Bounds& bounds) {
     if ((flags & SWP_NOMOVE) != 0 && (flags & SWP_NOSIZE) != 0) return;
     SetWindowPos(native_->Hwnd, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
                  flags);
-}
-
-void Control::SetPosition(std::int32_t left, std::int32_t top) {
-    const Bounds now = GetBounds();
-    SetBounds({left, top, now.Width, now.Height});
-}
-
-void Control::SetSize(std::int32_t width, std::int32_t height) {
-    const Bounds now = GetBounds();
-    SetBounds({now.Left, now.Top, width, height});
 }
 
 TextSize Control::ClientSize() const {
@@ -250,11 +237,6 @@ TextSize Control::MeasureText(std::string_view text) const {
     return {size.cx, size.cy};
 }
 
-void Control::SetColor(ColorValue color) {
-    color_ = color;
-    Invalidate();
-}
-
 void Control::SetFont(const TFontRec& font) {
     font_ = font;
     if (!Exists()) return;
@@ -303,10 +285,6 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::BringToTopHidden() {
     if (Exists()) SetWindowPos(native_->Hwnd, HWND_TOP, 0, 0, 0, 0, 0x293);
-}
-
-void Control::SetCursorId(std::int32_t cursorId) {
-    cursorId_ = cursorId;
 }
 
 void Control::Focus() {

@@ -35,6 +35,18 @@ inline MemoryDc MakeMemoryDc(HDC compatibleWith) {
     return MemoryDc(CreateCompatibleDC(compatibleWith));
 }
 
+// A 32-bit top-down bitmap whose pixels the program writes or reads at *bits; null on failure.
+inline Owned<HBITMAP> MakePixelBitmap(HDC dc, int width, int height, void** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return Owned<HBITMAP>(CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+}
+
 // The device context of a window (GetDC; nullptr: the screen), given back with ReleaseDC.
 class WindowDc {
   public:

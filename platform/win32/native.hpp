@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/backend.hpp"
 #include "platform/control.hpp"
 #include "platform/win32/gdi.hpp"
 
@@ -20,15 +21,6 @@ struct Control::Native {
 
     HBRUSH BrushFor(ColorValue color);
 };
-
-// Reaches the private parts of Control for the backend.
-struct ControlAccessForBackend {
-    static std::intptr_t Dispatch(Control& c, Message& m) { return c.Dispatch(m); }
-    static Control::Native& N(const Control& c) { return *c.native_; }
-    static void SetNative(Control& c, Control::Native* n) { c.native_.reset(n); }
-    static ColorValue TextColor(const Control& c) { return c.font_.Color; }
-};
-using Access = ControlAccessForBackend;
 
 namespace win32 {
 
