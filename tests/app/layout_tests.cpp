@@ -159,6 +159,10 @@ TEST_P(Layout, NoTwoVisibleControlsOverlap) {
     }
 }
 
+#ifndef _WIN32
+// Headless only: there the screen is whatever the test says. On Windows the real screen and
+// the system's own clamping decide, which the wine runs at each scale check on screens of
+// the sizes above (e2e_layout_*).
 TEST_P(Layout, WindowFitsItsScreenAndHoldsEveryControl) {
     const Control& main = ControlOf(Id::MainWindow);
     const Bounds outer = main.GetBounds();
@@ -174,6 +178,7 @@ TEST_P(Layout, WindowFitsItsScreenAndHoldsEveryControl) {
         EXPECT_LE(b.Top + b.Height, client.Height) << "element " << Number(id);
     }
 }
+#endif
 
 TEST_P(Layout, TextsKeepTheirRoomAsTheFontGrows) {
     for (const ButtonRow& row : Buttons) {
