@@ -29,7 +29,7 @@ SQUARED = "^2" if WINE and not WESTERN else "\u00b2"
 
 # The language a start answers in follows the locale: natively LC_ALL, LC_MESSAGES, LANG; under
 # wine the user-interface language of the session, Russian unless it runs under C.UTF-8.
-RUSSIAN_SESSION = bool(RUNNER) and not WESTERN
+RUSSIAN_SESSION = WINE and not WESTERN
 
 
 def environment(**locale):

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vib::LineSplitter splitter;
     std::size_t produced = 0;
     auto convert = [&](std::string_view line, bool tooLong) {
-        Check(line.size() <= vib::kMaxCsvLine);
+        Check(line.size() <= vib::kMaxLine);
         std::string out;
         converter.ConvertLine(line, tooLong, out);
         if (line.empty() && !tooLong) {
