@@ -73,10 +73,9 @@ return {boxes: boxes, fields: fields, lamps: lamps,
         focus: document.activeElement ? document.activeElement.id : ""};
 """
 
-# A pasted case in one go: each step's click or paste event as the browser raises it, then the
-# state after it as READ_STATE reads it. Boxes never come up in these cases.
-PLAY_PASTED = r"""
-var steps = arguments[0], states = [];
+# The fields, the lamps and whether a box is open, read at once while cases are played: the
+# oracle's cases need no more, and no box comes up in them.
+READ_SHOWN = r"""
 var read = function () {
   var fields = {};
   ["AmplitudeEdit", "FrequencyEdit", "DisplacementEdit", "VelocityEdit", "AccelerationEdit"]
@@ -89,6 +88,12 @@ var read = function () {
   var boxes = document.querySelector("dialog[open]") ? [{caption: "", text: "open box"}] : [];
   return {boxes: boxes, fields: fields, lamps: lamps};
 };
+"""
+
+# A pasted case in one go: each step's click or paste event as the browser raises it, then the
+# state after it as READ_STATE reads it. Boxes never come up in these cases.
+PLAY_PASTED = READ_SHOWN + r"""
+var steps = arguments[0], states = [];
 for (var i = 0; i < steps.length; ++i) {
   var el = document.getElementById(steps[i].at);
   if (steps[i].do === "click") {
@@ -109,20 +114,8 @@ return states;
 # A typed case goes in as a stream of input events, none waited for; the state after each
 # input is taken when the next one arrives, before the page handles it (each input is handled
 # to the end before the browser gives the page the next one).
-RECORD = r"""
+RECORD = READ_SHOWN + r"""
 window.vibRecord = [];
-var read = function () {
-  var fields = {};
-  ["AmplitudeEdit", "FrequencyEdit", "DisplacementEdit", "VelocityEdit", "AccelerationEdit"]
-    .forEach(function (id) { fields[id] = document.getElementById(id).value; });
-  var lamps = ["DisplacementLamp", "VelocityLamp", "AccelerationLamp"].map(function (id) {
-    var c = document.getElementById(id);
-    var p = c.getContext("2d").getImageData(c.width >> 1, c.height >> 1, 1, 1).data;
-    return p[0] > 192 && p[1] < 64 && p[2] < 64 ? "x" : "-";
-  }).join("");
-  var boxes = document.querySelector("dialog[open]") ? [{caption: "", text: "open box"}] : [];
-  return {boxes: boxes, fields: fields, lamps: lamps};
-};
 window.vibRead = read;
 ["keydown", "mouseup"].forEach(function (t) {
   window.addEventListener(t, function () { window.vibRecord.push(read()); }, true);
