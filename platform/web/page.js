@@ -1,6 +1,27 @@
 // The page's half of the window (platform/web/page.cpp): one element per control, placed and
 // styled as the control is, and the user's input handed to the program through a queue, one
 // input at a time. An input that opens a message box holds the queue until the box is closed.
+
+// The module travels in the page as base64 in a data block beside this script: the browser
+// keeps that as text without the script compiler reading through it, as it would a string
+// literal of that size. It is decoded, compiled and instantiated at once, as the program
+// starts: inflating a packed module (DecompressionStream or a script) costs more time than
+// the shorter page saves.
+Module["instantiateWasm"] = function (imports, receive) {
+  var block = document.getElementById("vibconv-wasm"), text = block.textContent, bytes;
+  block.remove();
+  if (typeof Uint8Array.fromBase64 === "function") {
+    bytes = Uint8Array.fromBase64(text);
+  } else {
+    var decoded = atob(text);
+    bytes = new Uint8Array(decoded.length);
+    for (var i = 0; i < decoded.length; ++i) bytes[i] = decoded.charCodeAt(i);
+  }
+  var module = new WebAssembly.Module(bytes), instance = new WebAssembly.Instance(module, imports);
+  receive(instance, module);
+  return instance.exports;
+};
+
 var VibPage = (function () {
   "use strict";
   var FORM = 0, EDIT = 1, BUTTON = 2, STATIC = 3, PAINTED = 4;
@@ -253,19 +274,14 @@ var VibPage = (function () {
         c.lineTo(tx + half, ty + half);
         c.stroke();
       } else if (kind === 4 && it.picture) {
-        c.drawImage(it.picture, l, t);
+        c.putImageData(it.picture, l, t);  // opaque: a copy is the drawing
       }
     }
   }
 
-  // pixels: R, G, B, A bytes, rows top to bottom.
+  // pixels: R, G, B, A bytes, rows top to bottom, every pixel opaque.
   function picture(index, width, height, pixels) {
-    var image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
-    var canvas = document.createElement("canvas");
-    canvas.width = width;
-    canvas.height = height;
-    canvas.getContext("2d").putImageData(image, 0, 0);
-    items[index].picture = canvas;
+    items[index].picture = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
   }
 
   // A message box: modal, its caption, its text and OK; Escape closes it as OK does.
