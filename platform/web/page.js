@@ -2,24 +2,29 @@
 // styled as the control is, and the user's input handed to the program through a queue, one
 // input at a time. An input that opens a message box holds the queue until the box is closed.
 
-// The module travels in the page as base64 in a data block beside this script: the browser
-// keeps that as text without the script compiler reading through it, as it would a string
-// literal of that size. It is decoded, compiled and instantiated at once, as the program
-// starts: inflating a packed module (DecompressionStream or a script) costs more time than
-// the shorter page saves.
+// The module travels in the page deflated, as base64 in a data block beside this script: the
+// browser keeps that as text without the script compiler reading through it, as it would a
+// string literal, and the page holds less than half of the module's size. The browser inflates
+// it straight into its streaming compiler (an in-memory response: no request); the program
+// starts once the module is instantiated.
 Module["instantiateWasm"] = function (imports, receive) {
-  var block = document.getElementById("vibconv-wasm"), text = block.textContent, bytes;
+  var block = document.getElementById("vibconv-wasm"), text = block.textContent, packed;
   block.remove();
   if (typeof Uint8Array.fromBase64 === "function") {
-    bytes = Uint8Array.fromBase64(text);
+    packed = Uint8Array.fromBase64(text);
   } else {
     var decoded = atob(text);
-    bytes = new Uint8Array(decoded.length);
-    for (var i = 0; i < decoded.length; ++i) bytes[i] = decoded.charCodeAt(i);
+    packed = new Uint8Array(decoded.length);
+    for (var i = 0; i < decoded.length; ++i) packed[i] = decoded.charCodeAt(i);
   }
-  var module = new WebAssembly.Module(bytes), instance = new WebAssembly.Instance(module, imports);
-  receive(instance, module);
-  return instance.exports;
+  var inflate = new DecompressionStream("deflate-raw"), writer = inflate.writable.getWriter();
+  writer.write(packed);
+  writer.close();
+  var wasm = new Response(inflate.readable, { headers: { "Content-Type": "application/wasm" } });
+  WebAssembly.instantiateStreaming(wasm, imports).then(function (result) {
+    receive(result.instance, result.module);
+  });
+  return {};
 };
 
 var VibPage = (function () {
