@@ -34,16 +34,21 @@ KEYS = {
     "Space": (32, " ", "Space"), "Escape": (27, "Escape", "Escape"),
 }
 
-# Waits until every input has been handled, closing the message boxes that come up on the
-# way (each with its OK button) and noting them; then what the window shows.
-READ_STATE = r"""
-var target = arguments[0], inputs = arguments[1], boxes = [];
+# Waits until every input sent so far has arrived. A script reaches the page on another path
+# than the input events: without this it may act before inputs sent ahead of it.
+ARRIVED = r"""
+var inputs = arguments[0];
 var pause = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
-// Input events are sent without waiting for each: first every one of them has to arrive.
 for (var waited = 0; window.vibInputs < inputs; waited += 1) {
   if (waited > 10000) throw new Error("inputs lost: " + window.vibInputs + " of " + inputs);
   await pause(1);
 }
+"""
+
+# Waits until every input has been handled, closing the message boxes that come up on the
+# way (each with its OK button) and noting them; then what the window shows.
+READ_STATE = ARRIVED + r"""
+var target = arguments[1], boxes = [];
 for (;;) {
   var box = document.querySelector("dialog[open]");
   if (box) {
@@ -123,24 +128,16 @@ window.vibRead = read;
 """
 
 # Waits for every input sent so far, then gives the record and the state now.
-TAKE_RECORD = r"""
-var inputs = arguments[0];
-var pause = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
-for (var waited = 0; window.vibInputs < inputs; waited += 1) {
-  if (waited > 10000) throw new Error("inputs lost: " + window.vibInputs + " of " + inputs);
-  await pause(1);
-}
+TAKE_RECORD = ARRIVED + r"""
 await vibconvIdle();
 var record = window.vibRecord.concat([window.vibRead()]);
 window.vibRecord = [];
 return record;
 """
 
-# Focuses a field with its text selected once every input sent so far has been handled.
-FOCUS_AFTER = r"""
-var inputs = arguments[0];
-var pause = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
-while (window.vibInputs < inputs) await pause(1);
+# Focuses a control (a field with its text selected) once every input sent so far has been
+# handled, as a user's own focusing comes after what they did before.
+FOCUS_AFTER = ARRIVED + r"""
 await vibconvIdle();
 var el = document.getElementById(arguments[1]);
 el.focus();
@@ -222,8 +219,12 @@ class Page:
         self.b.cdp("Input.insertText", {"text": text})
 
     def focus(self, name, select_all=False):
-        self.b.run("var el = document.getElementById(arguments[0]); el.focus();"
-                   "if (arguments[1]) el.select();", name, select_all)
+        self.b._evaluate(FOCUS_AFTER, [self.inputs, name, select_all], True)
+
+    def arrived(self):
+        """Waits until every input sent so far has reached the page, handled or not (an open
+        box holds the handling back)."""
+        self.b._evaluate(ARRIVED, [self.inputs], True)
 
     def center(self, name):
         # The window's layout never changes while a page is open.
@@ -254,7 +255,7 @@ class Page:
         self.key("v", ctrl=True, commands=["paste"])
 
     def state(self, target=None):
-        return self.b._evaluate(READ_STATE, [target, self.inputs], True)
+        return self.b._evaluate(READ_STATE, [self.inputs, target], True)
 
 
 def error_position(text):
@@ -427,6 +428,7 @@ def check_boxes(page, cases, check):
     check.equal("labelled by its caption", "MessageBoxCaption", box["label"])
     # Typing goes nowhere while the box is up.
     page.char("7")
+    page.arrived()
     check.equal("frequency while the box is up", "0",
                 page.b.run("return document.getElementById('FrequencyEdit').value"))
     page.key("Enter")  # the first box closes on Enter
@@ -528,7 +530,7 @@ def check_phone(path, check):
         check.expect(abs(area[1] / area[2] - 555 / 375) < 0.01, "proportions kept", 555 / 375,
                      area[1] / area[2])
         check.equal("nothing wider than the screen", 390, area[3])
-        page.b.run("document.getElementById('AmplitudeEdit').focus()")
+        page.focus("AmplitudeEdit")
         page.insert("3")
         page.click("VelocityButton")
         state = page.state()
@@ -546,7 +548,7 @@ def play_typed(page, steps):
             page.click(step["at"])
         else:
             if step["do"] == "replace":
-                page.b._evaluate(FOCUS_AFTER, [page.inputs, step["at"], True], True)
+                page.focus(step["at"], select_all=True)
             page.char(step["text"])
     record = page.b._evaluate(TAKE_RECORD, [page.inputs], True)
     # The first entry is the state before the case: taken when its first input arrived.
