@@ -85,7 +85,7 @@ bool AddDigitTimesScale(double value, int digit, double scale, double& sum) {
     using U64 = std::uint64_t;
     using U128 = soft_extended_detail::U128;
     constexpr U64 kFraction = (U64{1} << 52) - 1;
-    const U64 vBits = std::bit_cast<U64>(value), sBits = std::bit_cast<U64>(scale);
+    const U64 vBits = __builtin_bit_cast(U64, value), sBits = __builtin_bit_cast(U64, scale);
     const int ev = static_cast<int>(vBits >> 52), es = static_cast<int>(sBits >> 52);
     if (ev < 100 || ev > 2000 || es < 1 || es > ev) return false;  // a sign bit fails here too
     const U64 mv = (vBits & kFraction) | (kFraction + 1);
@@ -119,7 +119,7 @@ bool AddDigitTimesScale(double value, int digit, double scale, double& sum) {
     U64 m = hi >> 11;
     const U64 rest = hi & 0x7FF;
     m += (rest > 0x400) | ((rest == 0x400) & m);
-    sum = std::bit_cast<double>((static_cast<U64>(exponent - 1) << 52) + m);
+    sum = __builtin_bit_cast(double, (static_cast<U64>(exponent - 1) << 52) + m);
     return true;
 }
 #endif

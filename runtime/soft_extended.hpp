@@ -549,8 +549,8 @@ class SoftExtended {
         // residual leaves at most one unit, which the exact comparisons below take away.
         // n / 16, its significand cut to 53 bits, made from the bits; its root is a quarter of
         // the root, up to 2^62.
-        const double sixteenth = std::bit_cast<double>((U64{odd ? 1146u : 1145u} << 52) |
-                                                       ((m >> 11) & 0xFFFFFFFFFFFFFull));
+        const double sixteenth = __builtin_bit_cast(
+            double, (U64{odd ? 1146u : 1145u} << 52) | ((m >> 11) & 0xFFFFFFFFFFFFFull));
         const double first = std::sqrt(sixteenth);
         // 2^15 / s for the step below, divided while the residual is being made rather than
         // after it.
