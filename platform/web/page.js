@@ -1,6 +1,32 @@
 // The page's half of the window (platform/web/page.cpp): one element per control, placed and
 // styled as the control is, and the user's input handed to the program through a queue, one
 // input at a time. An input that opens a message box holds the queue until the box is closed.
+
+// The module travels in the page deflated, as base64 in a data block beside this script: the
+// browser keeps that as text without the script compiler reading through it, as it would a
+// string literal, and the page holds less than half of the module's size. The browser inflates
+// it straight into its streaming compiler (an in-memory response: no request); the program
+// starts once the module is instantiated.
+Module["instantiateWasm"] = function (imports, receive) {
+  var block = document.getElementById("vibconv-wasm"), text = block.textContent, packed;
+  block.remove();
+  if (typeof Uint8Array.fromBase64 === "function") {
+    packed = Uint8Array.fromBase64(text);
+  } else {
+    var decoded = atob(text);
+    packed = new Uint8Array(decoded.length);
+    for (var i = 0; i < decoded.length; ++i) packed[i] = decoded.charCodeAt(i);
+  }
+  var inflate = new DecompressionStream("deflate-raw"), writer = inflate.writable.getWriter();
+  writer.write(packed);
+  writer.close();
+  var wasm = new Response(inflate.readable, { headers: { "Content-Type": "application/wasm" } });
+  WebAssembly.instantiateStreaming(wasm, imports).then(function (result) {
+    receive(result.instance, result.module);
+  });
+  return {};
+};
+
 var VibPage = (function () {
   "use strict";
   var FORM = 0, EDIT = 1, BUTTON = 2, STATIC = 3, PAINTED = 4;
@@ -253,19 +279,14 @@ var VibPage = (function () {
         c.lineTo(tx + half, ty + half);
         c.stroke();
       } else if (kind === 4 && it.picture) {
-        c.drawImage(it.picture, l, t);
+        c.putImageData(it.picture, l, t);  // opaque: a copy is the drawing
       }
     }
   }
 
-  // pixels: R, G, B, A bytes, rows top to bottom.
+  // pixels: R, G, B, A bytes, rows top to bottom, every pixel opaque.
   function picture(index, width, height, pixels) {
-    var image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
-    var canvas = document.createElement("canvas");
-    canvas.width = width;
-    canvas.height = height;
-    canvas.getContext("2d").putImageData(image, 0, 0);
-    items[index].picture = canvas;
+    items[index].picture = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
   }
 
   // A message box: modal, its caption, its text and OK; Escape closes it as OK does.
