@@ -539,6 +539,49 @@ def check_phone(path, check):
         check.equal("console errors", [], browser.console_errors())
 
 
+# The painted controls at a screen ratio: their canvases' sizes and how many 2x2 blocks of the
+# logo's top left 40x40 pixels are not of one colour (none when it is zoomed with square pixels).
+SHARPNESS = r"""
+var size = function (id) {
+  var c = document.getElementById(id);
+  return [c.width, c.height, c.getBoundingClientRect().width];
+};
+var c = document.getElementById("LogoImage"), d = c.getContext("2d").getImageData(0, 0, 40, 40).data;
+var mixed = 0;
+for (var y = 0; y < 40; y += 2) {
+  for (var x = 0; x < 40; x += 2) {
+    var at = function (dx, dy) { var i = ((y + dy) * 40 + x + dx) * 4; return d[i] + "," + d[i + 1] + "," + d[i + 2]; };
+    if (at(1, 0) !== at(0, 0) || at(0, 1) !== at(0, 0) || at(1, 1) !== at(0, 0)) ++mixed;
+  }
+}
+return {lamp: size("VelocityLamp"), logo: size("LogoImage"), mixed: mixed};
+"""
+
+
+def check_sharp(path, check):
+    """Two screen pixels per page pixel: the lamps paint at the screen's pixels, the logo doubles
+    with square pixels; a change of the ratio paints them again."""
+    check.context = "a screen of two pixels per page pixel"
+    with Browser(1024, 768, 2.0, False) as browser:
+        page = Page(browser, path)
+        page.open()
+        page.click("VelocityButton")
+        state = page.state()
+        check.equal("lamps", "-x-", state["lamps"])
+        got = browser.run(SHARPNESS)
+        check.equal("lamp canvas at the screen's pixels", [50, 50, 25], got["lamp"])
+        check.equal("logo canvas at the screen's pixels", [230, 250, 115], got["logo"])
+        check.equal("logo blocks of two by two pixels not of one colour", 0, got["mixed"])
+        browser.emulate(1000, 768, 1.0, False)  # as a page zoom does
+        browser.run_async("var done = arguments[0]; requestAnimationFrame(function () {"
+                          " requestAnimationFrame(function () { done(true); }); });")
+        got = browser.run(SHARPNESS)
+        check.equal("lamp canvas after the ratio went to one", [25, 25, 25], got["lamp"])
+        check.equal("logo canvas after the ratio went to one", [115, 125, 115], got["logo"])
+        check.equal("lamps after the ratio went to one", "-x-", page.state()["lamps"])
+        check.equal("console errors", [], browser.console_errors())
+
+
 def play_typed(page, steps):
     """The states after each step of a typed case."""
     page.b.run("window.vibRecord = [];")
@@ -628,6 +671,8 @@ def main():
             check.equal("requests", [], browser.foreign_requests(page.url))
     if wanted("phone"):
         check_phone(args.page, check)
+    if wanted("sharp"):
+        check_sharp(args.page, check)
     print("page: %d checks, %d failures, %.1f s" % (check.checks, check.failures, time.time() - started))
     return 1 if check.failures else 0
 
