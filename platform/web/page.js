@@ -1,11 +1,38 @@
 // The page's half of the window (platform/web/page.cpp): one element per control, placed and
 // styled as the control is, and the user's input handed to the program through a queue, one
 // input at a time. An input that opens a message box holds the queue until the box is closed.
+
+// The module travels in the page deflated, as base64 in a data block beside this script: the
+// browser keeps that as text without the script compiler reading through it, as it would a
+// string literal, and the page holds less than half of the module's size. The browser inflates
+// it straight into its streaming compiler (an in-memory response: no request); the program
+// starts once the module is instantiated.
+Module["instantiateWasm"] = function (imports, receive) {
+  var block = document.getElementById("vibconv-wasm"), text = block.textContent, packed;
+  block.remove();
+  if (typeof Uint8Array.fromBase64 === "function") {
+    packed = Uint8Array.fromBase64(text);
+  } else {
+    var decoded = atob(text);
+    packed = new Uint8Array(decoded.length);
+    for (var i = 0; i < decoded.length; ++i) packed[i] = decoded.charCodeAt(i);
+  }
+  var inflate = new DecompressionStream("deflate-raw"), writer = inflate.writable.getWriter();
+  writer.write(packed);
+  writer.close();
+  var wasm = new Response(inflate.readable, { headers: { "Content-Type": "application/wasm" } });
+  WebAssembly.instantiateStreaming(wasm, imports).then(function (result) {
+    receive(result.instance, result.module);
+  });
+  return {};
+};
+
 var VibPage = (function () {
   "use strict";
   var FORM = 0, EDIT = 1, BUTTON = 2, STATIC = 3, PAINTED = 4;
   var items = [];
-  var area = null, areaSize = [0, 0], selfFocus = false, boxShown = false, queued = 0, idleWaiters = [];
+  var area = null, areaSize = [0, 0], areaScale = 1, selfFocus = false, boxShown = false;
+  var queued = 0, idleWaiters = [];
   var queue = Promise.resolve();
 
   function rgb(bgr) {
@@ -216,13 +243,25 @@ var VibPage = (function () {
     }
   }
 
+  // Screen pixels per client pixel: the browser's own ratio times the window's scale on a
+  // narrow screen.
+  function pixelRatio() {
+    return Math.max(0.25, (window.devicePixelRatio || 1) * areaScale);
+  }
+
   // Replays the drawing operations of one paint: kind, box, from, to, colour, pen width and
-  // region shape per operation, in client pixels.
+  // region shape per operation, in client pixels. The canvas keeps one pixel per screen pixel
+  // so that the lamps stay sharp where a client pixel takes more than one; the picture grows
+  // by whole steps with square pixels from a ratio of 2, as the window's does from 192 dpi.
   function paint(index, width, height, ops) {
-    var it = items[index], canvas = it.el;
-    if (canvas.width !== width) canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
+    var it = items[index], canvas = it.el, ratio = pixelRatio();
+    it.painted = { width: width, height: height, ops: Int32Array.from(ops), ratio: ratio };
+    var w = Math.max(1, Math.round(width * ratio)), h = Math.max(1, Math.round(height * ratio));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
     var c = canvas.getContext("2d");
+    var sx = width > 0 ? w / width : 1, sy = height > 0 ? h / height : 1;
+    c.setTransform(sx, 0, 0, sy, 0, 0);
     for (var i = 0; i + 11 <= ops.length; i += 11) {
       var kind = ops[i], l = ops[i + 1], t = ops[i + 2], r = ops[i + 3], b = ops[i + 4];
       var fx = ops[i + 5], fy = ops[i + 6], tx = ops[i + 7], ty = ops[i + 8];
@@ -253,19 +292,59 @@ var VibPage = (function () {
         c.lineTo(tx + half, ty + half);
         c.stroke();
       } else if (kind === 4 && it.picture) {
-        c.drawImage(it.picture, l, t);
+        if (sx === 1 && sy === 1) {
+          c.putImageData(it.picture, l, t);  // opaque: a copy is the drawing
+        } else {
+          var picture = zoomedPicture(it, Math.max(1, Math.floor(Math.min(sx, sy))));
+          c.setTransform(1, 0, 0, 1, 0, 0);
+          c.drawImage(picture, Math.round(l * sx), Math.round(t * sy),
+                      Math.round(it.picture.width * sx), Math.round(it.picture.height * sy));
+          c.setTransform(sx, 0, 0, sy, 0, 0);
+        }
       }
     }
   }
 
-  // pixels: R, G, B, A bytes, rows top to bottom.
+  // The picture grown by a whole zoom with square pixels; what is left to the screen's ratio
+  // the canvas smooths, as the browser would.
+  function zoomedPicture(it, zoom) {
+    if (it.zoomed && it.zoomed.zoom === zoom) return it.zoomed;
+    var plain = document.createElement("canvas");
+    plain.width = it.picture.width;
+    plain.height = it.picture.height;
+    plain.getContext("2d").putImageData(it.picture, 0, 0);
+    var zoomed = plain;
+    if (zoom > 1) {
+      zoomed = document.createElement("canvas");
+      zoomed.width = plain.width * zoom;
+      zoomed.height = plain.height * zoom;
+      var z = zoomed.getContext("2d");
+      z.imageSmoothingEnabled = false;
+      z.drawImage(plain, 0, 0, zoomed.width, zoomed.height);
+    }
+    zoomed.zoom = zoom;
+    it.zoomed = zoomed;
+    return zoomed;
+  }
+
+  // Paints again what a change of the screen's ratio or of the window's scale has blurred.
+  function repaint() {
+    var ratio = pixelRatio();
+    items.forEach(function (it, index) {
+      var p = it && it.painted;
+      if (p && p.ratio !== ratio) paint(index, p.width, p.height, p.ops);
+    });
+  }
+
+  // A move to another screen changes the ratio without resizing the page.
+  function watchRatio() {
+    matchMedia("(resolution: " + window.devicePixelRatio + "dppx)").addEventListener(
+        "change", function () { repaint(); watchRatio(); }, { once: true });
+  }
+
+  // pixels: R, G, B, A bytes, rows top to bottom, every pixel opaque.
   function picture(index, width, height, pixels) {
-    var image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
-    var canvas = document.createElement("canvas");
-    canvas.width = width;
-    canvas.height = height;
-    canvas.getContext("2d").putImageData(image, 0, 0);
-    items[index].picture = canvas;
+    items[index].picture = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
   }
 
   // A message box: modal, its caption, its text and OK; Escape closes it as OK does.
@@ -305,13 +384,22 @@ var VibPage = (function () {
     area.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
     area.style.left = Math.max(0, (viewWidth - width * scale) / 2) + "px";
     area.style.top = Math.max(0, (viewHeight - height * scale) / 2) + "px";
+    if (scale !== areaScale) {
+      areaScale = scale;
+      repaint();
+    }
   }
-  window.addEventListener("resize", layout);
+  // A page zoom resizes the page too, and changes the ratio.
+  window.addEventListener("resize", function () {
+    layout();
+    repaint();
+  });
 
   // Both happen before the page's first frame; the window is placed for that frame.
   function ready() {
     performance.mark("vibconv-ready");
     layout();
+    watchRatio();
   }
 
   // For scripts: a promise kept once every input given so far has been handled.

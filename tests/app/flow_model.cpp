@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/number_text.hpp"
+#include "runtime/real.hpp"
 
 namespace vib::model {
 
@@ -92,12 +93,12 @@ struct Steps {
     std::optional<double> frequency;  // %2, once the evaluation has got to it
 
     Steps& Mul(double b, int consumedAfter) {
-        return Check(static_cast<double>(static_cast<long double>(acc) * b), consumedAfter);
+        return Check(static_cast<double>(Real(acc) * Real(b)), consumedAfter);
     }
     Steps& Div(double b, int consumedAfter) {
         if (!out.ok) return *this;
         if (b == 0.0) return Fail(consumedAfter);
-        return Check(static_cast<double>(static_cast<long double>(acc) / b), consumedAfter);
+        return Check(static_cast<double>(Real(acc) / Real(b)), consumedAfter);
     }
     // The same with %2 as the right operand: after a failure it is not read at all.
     Steps& MulF(int consumedAfter) {

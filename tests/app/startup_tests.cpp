@@ -43,8 +43,33 @@ struct Observed {
     bool deliveryWhileRunning = false;
     bool deliveryAfterClose = true;
     bool hintManager = false;
-    std::uint16_t precision = 0;
+    bool extendedPrecision = false;
 };
+
+#if VIBCONV_HAS_X87
+// Runs the program as Windows starts a thread, with a 53-bit significand, and gives the test
+// its own control word back.
+class ThreadStartPrecision {
+  public:
+    ThreadStartPrecision() {
+        SetFpuControlWord(
+            static_cast<std::uint16_t>((saved_ & ~FpuPrecisionMask) | FpuPrecisionDouble));
+    }
+    ~ThreadStartPrecision() { SetFpuControlWord(saved_); }
+    ThreadStartPrecision(const ThreadStartPrecision&) = delete;
+    ThreadStartPrecision& operator=(const ThreadStartPrecision&) = delete;
+
+    static bool Extended() { return (FpuControlWord() & FpuPrecisionMask) == FpuPrecisionExtended; }
+
+  private:
+    const std::uint16_t saved_ = FpuControlWord();
+};
+#else
+// The software extended type has no precision setting: its steps always keep 64 bits.
+struct ThreadStartPrecision {
+    static bool Extended() { return true; }
+};
+#endif
 
 class Program : public ::testing::TestWithParam<Start> {
   protected:
@@ -55,10 +80,6 @@ class Program : public ::testing::TestWithParam<Start> {
 TEST_P(Program, RunsToExitCodeZero) {
     BoxRecorder recorder;
     Observed seen;
-    // Start as Windows starts a thread: 53-bit significand.
-    const std::uint16_t controlWord = FpuControlWord();
-    SetFpuControlWord(
-        static_cast<std::uint16_t>((controlWord & ~FpuPrecisionMask) | FpuPrecisionDouble));
     Application::Instance().OnIdle = [&seen] {
         ClassMainForm* form = ClassMainForm::Current();
         if (form == nullptr || !seen.deliveryAfterClose) return;
@@ -68,13 +89,15 @@ TEST_P(Program, RunsToExitCodeZero) {
         seen.windowVisible = window.Visible();
         seen.deliveryWhileRunning = DeliveryEnabled();
         seen.hintManager = hints::Global() != nullptr;
-        seen.precision = FpuControlWord() & FpuPrecisionMask;
+        seen.extendedPrecision = ThreadStartPrecision::Extended();
         window.Close();  // the user closes the window
         seen.deliveryAfterClose = DeliveryEnabled();
     };
 
-    EXPECT_EQ(RunProgram(GetParam().commandLine), 0);
-    SetFpuControlWord(controlWord);
+    {
+        [[maybe_unused]] const ThreadStartPrecision threadStart;
+        EXPECT_EQ(RunProgram(GetParam().commandLine), 0);
+    }
 
     EXPECT_EQ(ClassMainForm::Current(), nullptr);
     EXPECT_FALSE(DeliveryEnabled());
@@ -94,7 +117,7 @@ TEST_P(Program, RunsToExitCodeZero) {
         EXPECT_TRUE(seen.deliveryWhileRunning);
         EXPECT_FALSE(seen.deliveryAfterClose) << "closing silences delivery for good";
         EXPECT_TRUE(seen.hintManager);
-        EXPECT_EQ(seen.precision, FpuPrecisionExtended) << "set before the window is built";
+        EXPECT_TRUE(seen.extendedPrecision) << "set before the window is built";
     }
 }
 

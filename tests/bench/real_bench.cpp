@@ -112,9 +112,12 @@ void Alone(benchmark::State& state, Op op) {
     const std::vector<T> a = Widened<T>(da), b = Widened<T>(db);
     std::vector<std::int32_t> i32(kCount);
     std::vector<std::int64_t> i64(kCount);
+    // Operands of to_int64 past the int32 range, scaled before the clock runs.
+    std::vector<T> wide(kCount);
     for (int i = 0; i < kCount; ++i) {
         i32[i] = static_cast<std::int32_t>(da[i] * 1e4);
         i64[i] = static_cast<std::int64_t>(da[i] * 1e12);
+        wide[i] = a[i] * T(1e6);
     }
     std::vector<T> out(kCount);
     std::vector<double> outDouble(kCount);
@@ -152,9 +155,7 @@ void Alone(benchmark::State& state, Op op) {
                 for (int i = 0; i < kCount; ++i) out[i] = static_cast<T>(i64[i]);
                 break;
             case Op::ToInt64:
-                for (int i = 0; i < kCount; ++i) {
-                    outInt[i] = static_cast<std::int64_t>(a[i] * T(1e6));
-                }
+                for (int i = 0; i < kCount; ++i) outInt[i] = static_cast<std::int64_t>(wide[i]);
                 break;
             case Op::Compare:
                 for (int i = 0; i < kCount; ++i) outInt[i] = (a[i] < b[i]) + (a[i] == b[i]);

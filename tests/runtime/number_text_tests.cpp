@@ -429,6 +429,7 @@ TEST(RealEntryCheck, AcceptedValues) {
 
 // --- Extended precision -------------------------------------------------------------------
 
+// The x87 control word: the software type has no precision or rounding setting to lose.
 #if VIBCONV_HAS_X87
 
 // 1 + 2^-60 survives only with a 64-bit significand.

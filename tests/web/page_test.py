@@ -34,16 +34,21 @@ KEYS = {
     "Space": (32, " ", "Space"), "Escape": (27, "Escape", "Escape"),
 }
 
-# Waits until every input has been handled, closing the message boxes that come up on the
-# way (each with its OK button) and noting them; then what the window shows.
-READ_STATE = r"""
-var target = arguments[0], inputs = arguments[1], boxes = [];
+# Waits until every input sent so far has arrived. A script reaches the page on another path
+# than the input events: without this it may act before inputs sent ahead of it.
+ARRIVED = r"""
+var inputs = arguments[0];
 var pause = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
-// Input events are sent without waiting for each: first every one of them has to arrive.
 for (var waited = 0; window.vibInputs < inputs; waited += 1) {
   if (waited > 10000) throw new Error("inputs lost: " + window.vibInputs + " of " + inputs);
   await pause(1);
 }
+"""
+
+# Waits until every input has been handled, closing the message boxes that come up on the
+# way (each with its OK button) and noting them; then what the window shows.
+READ_STATE = ARRIVED + r"""
+var target = arguments[1], boxes = [];
 for (;;) {
   var box = document.querySelector("dialog[open]");
   if (box) {
@@ -123,24 +128,16 @@ window.vibRead = read;
 """
 
 # Waits for every input sent so far, then gives the record and the state now.
-TAKE_RECORD = r"""
-var inputs = arguments[0];
-var pause = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
-for (var waited = 0; window.vibInputs < inputs; waited += 1) {
-  if (waited > 10000) throw new Error("inputs lost: " + window.vibInputs + " of " + inputs);
-  await pause(1);
-}
+TAKE_RECORD = ARRIVED + r"""
 await vibconvIdle();
 var record = window.vibRecord.concat([window.vibRead()]);
 window.vibRecord = [];
 return record;
 """
 
-# Focuses a field with its text selected once every input sent so far has been handled.
-FOCUS_AFTER = r"""
-var inputs = arguments[0];
-var pause = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
-while (window.vibInputs < inputs) await pause(1);
+# Focuses a control (a field with its text selected) once every input sent so far has been
+# handled, as a user's own focusing comes after what they did before.
+FOCUS_AFTER = ARRIVED + r"""
 await vibconvIdle();
 var el = document.getElementById(arguments[1]);
 el.focus();
@@ -222,8 +219,12 @@ class Page:
         self.b.cdp("Input.insertText", {"text": text})
 
     def focus(self, name, select_all=False):
-        self.b.run("var el = document.getElementById(arguments[0]); el.focus();"
-                   "if (arguments[1]) el.select();", name, select_all)
+        self.b._evaluate(FOCUS_AFTER, [self.inputs, name, select_all], True)
+
+    def arrived(self):
+        """Waits until every input sent so far has reached the page, handled or not (an open
+        box holds the handling back)."""
+        self.b._evaluate(ARRIVED, [self.inputs], True)
 
     def center(self, name):
         # The window's layout never changes while a page is open.
@@ -254,7 +255,7 @@ class Page:
         self.key("v", ctrl=True, commands=["paste"])
 
     def state(self, target=None):
-        return self.b._evaluate(READ_STATE, [target, self.inputs], True)
+        return self.b._evaluate(READ_STATE, [self.inputs, target], True)
 
 
 def error_position(text):
@@ -427,6 +428,7 @@ def check_boxes(page, cases, check):
     check.equal("labelled by its caption", "MessageBoxCaption", box["label"])
     # Typing goes nowhere while the box is up.
     page.char("7")
+    page.arrived()
     check.equal("frequency while the box is up", "0",
                 page.b.run("return document.getElementById('FrequencyEdit').value"))
     page.key("Enter")  # the first box closes on Enter
@@ -528,12 +530,55 @@ def check_phone(path, check):
         check.expect(abs(area[1] / area[2] - 555 / 375) < 0.01, "proportions kept", 555 / 375,
                      area[1] / area[2])
         check.equal("nothing wider than the screen", 390, area[3])
-        page.b.run("document.getElementById('AmplitudeEdit').focus()")
+        page.focus("AmplitudeEdit")
         page.insert("3")
         page.click("VelocityButton")
         state = page.state()
         check.equal("typed on the phone", "3", state["fields"]["AmplitudeEdit"])
         check.equal("lamps", "-x-", state["lamps"])
+        check.equal("console errors", [], browser.console_errors())
+
+
+# The painted controls at a screen ratio: their canvases' sizes and how many 2x2 blocks of the
+# logo's top left 40x40 pixels are not of one colour (none when it is zoomed with square pixels).
+SHARPNESS = r"""
+var size = function (id) {
+  var c = document.getElementById(id);
+  return [c.width, c.height, c.getBoundingClientRect().width];
+};
+var c = document.getElementById("LogoImage"), d = c.getContext("2d").getImageData(0, 0, 40, 40).data;
+var mixed = 0;
+for (var y = 0; y < 40; y += 2) {
+  for (var x = 0; x < 40; x += 2) {
+    var at = function (dx, dy) { var i = ((y + dy) * 40 + x + dx) * 4; return d[i] + "," + d[i + 1] + "," + d[i + 2]; };
+    if (at(1, 0) !== at(0, 0) || at(0, 1) !== at(0, 0) || at(1, 1) !== at(0, 0)) ++mixed;
+  }
+}
+return {lamp: size("VelocityLamp"), logo: size("LogoImage"), mixed: mixed};
+"""
+
+
+def check_sharp(path, check):
+    """Two screen pixels per page pixel: the lamps paint at the screen's pixels, the logo doubles
+    with square pixels; a change of the ratio paints them again."""
+    check.context = "a screen of two pixels per page pixel"
+    with Browser(1024, 768, 2.0, False) as browser:
+        page = Page(browser, path)
+        page.open()
+        page.click("VelocityButton")
+        state = page.state()
+        check.equal("lamps", "-x-", state["lamps"])
+        got = browser.run(SHARPNESS)
+        check.equal("lamp canvas at the screen's pixels", [50, 50, 25], got["lamp"])
+        check.equal("logo canvas at the screen's pixels", [230, 250, 115], got["logo"])
+        check.equal("logo blocks of two by two pixels not of one colour", 0, got["mixed"])
+        browser.emulate(1000, 768, 1.0, False)  # as a page zoom does
+        browser.run_async("var done = arguments[0]; requestAnimationFrame(function () {"
+                          " requestAnimationFrame(function () { done(true); }); });")
+        got = browser.run(SHARPNESS)
+        check.equal("lamp canvas after the ratio went to one", [25, 25, 25], got["lamp"])
+        check.equal("logo canvas after the ratio went to one", [115, 125, 115], got["logo"])
+        check.equal("lamps after the ratio went to one", "-x-", page.state()["lamps"])
         check.equal("console errors", [], browser.console_errors())
 
 
@@ -546,7 +591,7 @@ def play_typed(page, steps):
             page.click(step["at"])
         else:
             if step["do"] == "replace":
-                page.b._evaluate(FOCUS_AFTER, [page.inputs, step["at"], True], True)
+                page.focus(step["at"], select_all=True)
             page.char(step["text"])
     record = page.b._evaluate(TAKE_RECORD, [page.inputs], True)
     # The first entry is the state before the case: taken when its first input arrived.
@@ -626,6 +671,8 @@ def main():
             check.equal("requests", [], browser.foreign_requests(page.url))
     if wanted("phone"):
         check_phone(args.page, check)
+    if wanted("sharp"):
+        check_sharp(args.page, check)
     print("page: %d checks, %d failures, %.1f s" % (check.checks, check.failures, time.time() - started))
     return 1 if check.failures else 0
 
