@@ -1,5 +1,7 @@
 #include "runtime/number_text.hpp"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +43,101 @@ Real PowerOfTen(std::int32_t n) {
 // times 10^-700 it rounds to zero whatever its digits. Such exponents skip the hundreds or
 // thousands of multiplications of PowerOfTen: texts are read again on every keystroke.
 constexpr std::int32_t OutOfDoubleRange = 700;
+
+// One digit of the whole part: value * 10 + digit, in extended steps and stored as a double.
+double AppendWholeDigit(double value, unsigned char c) {
+#if VIBCONV_REAL_IS_SOFT
+    // Below 2^53 the value is an exact integer, and every step below it is exact in 64 bits
+    // (value * 10 + c < 2^58): the one rounding is the store, which the integer's conversion
+    // makes alike. The software steps cost several times this.
+    if (value < 0x1p53)
+        return static_cast<double>(static_cast<std::uint64_t>(value) * 10 + (c - '0'));
+#endif
+    Real step = Real(value) * 10;
+    step = step + c;
+    step = step - 48;
+    return static_cast<double>(step);
+}
+
+// The place value of the next fraction digit: the last one times a tenth, stored as a double.
+constexpr double NextFractionScale(double scale) {
+    return static_cast<double>(scale * OneTenth);
+}
+
+#if VIBCONV_REAL_IS_SOFT
+// The place values of the first fraction digits, made by the steps above once and for all.
+constexpr int KnownFractionScales = 24;
+constexpr std::array<double, KnownFractionScales> FractionScales = [] {
+    std::array<double, KnownFractionScales> scales{};
+    double scale = 1.0;
+    for (double& s : scales) s = scale = NextFractionScale(scale);
+    return scales;
+}();
+#endif
+
+#if VIBCONV_REAL_IS_SOFT
+// value + digit * scale as the extended steps below make it, for a value and a scale of
+// ordinary size (normal, scale's exponent at most value's) and a digit 1 to 9: the product is
+// exact (57 bits), so the sum is rounded once to 64 bits and then once more to double. Done
+// here on the bare significands, which costs a fraction of the general software steps; other
+// operands give false.
+bool AddDigitTimesScale(double value, int digit, double scale, double& sum) {
+    using U64 = std::uint64_t;
+    using U128 = soft_extended_detail::U128;
+    constexpr U64 kFraction = (U64{1} << 52) - 1;
+    const U64 vBits = __builtin_bit_cast(U64, value), sBits = __builtin_bit_cast(U64, scale);
+    const int ev = static_cast<int>(vBits >> 52), es = static_cast<int>(sBits >> 52);
+    if (ev < 100 || ev > 2000 || es < 1 || es > ev) return false;  // a sign bit fails here too
+    const U64 mv = (vBits & kFraction) | (kFraction + 1);
+    const U64 mp = static_cast<U64>(digit) * ((sBits & kFraction) | (kFraction + 1));
+    // The exact sum in units of 2^-70 of value's last place (below that, only whether
+    // anything is left counts): value's top bit at 122, the product's at most 126.
+    const int shift = es - ev + 70;
+    U128 product;
+    if (shift >= 0) {
+        product = static_cast<U128>(mp) << shift;
+    } else if (shift > -64) {
+        product = (mp >> -shift) | ((mp << (64 + shift)) != 0);
+    } else {
+        product = 1;
+    }
+    const U128 exact = (static_cast<U128>(mv) << 70) + product;
+    U64 hi = static_cast<U64>(exact >> 64);
+    const int lead = std::countl_zero(hi);  // 0 to 5: the sum lies in [2^122, 2^128)
+    const U128 aligned = exact << lead;
+    hi = static_cast<U64>(aligned >> 64);
+    const U64 lo = static_cast<U64>(aligned);
+    // The double exponent of hi's top bit: value's own when the sum's top bit is at 122.
+    int exponent = ev + 5 - lead;
+    // To 64 bits, ties to even; a carry out leaves 2^64, one place up.
+    hi += (lo >> 63) & (((lo << 1) != 0) | hi);
+    if (hi == 0) {
+        hi = U64{1} << 63;
+        ++exponent;
+    }
+    // Then to double, ties to even; a carry into bit 53 adds one to the exponent field.
+    U64 m = hi >> 11;
+    const U64 rest = hi & 0x7FF;
+    m += (rest > 0x400) | ((rest == 0x400) & m);
+    sum = __builtin_bit_cast(double, (static_cast<U64>(exponent - 1) << 52) + m);
+    return true;
+}
+#endif
+
+// One digit of the fraction at place value `scale`: value + digit * scale, in extended steps
+// and stored as a double.
+double AppendFractionDigit(double value, int digit, double scale) {
+#if VIBCONV_REAL_IS_SOFT
+    // A zero digit adds +0, which leaves the value as it is. Onto zero, the product of a digit
+    // and a double is exact in 64 bits, so it is rounded only on the store, as the double
+    // product is rounded once (the scales stay far above the subnormals).
+    if (digit == 0) return value;
+    if (value == 0.0 && scale >= 0x1p-900) return digit * scale;
+    double sum;
+    if (AddDigitTimesScale(value, digit, scale, sum)) return sum;
+#endif
+    return static_cast<double>(value + Real(digit) * scale);
+}
 
 }  // namespace
 
@@ -105,6 +202,9 @@ double TextToReal(std::string_view text) {
     if (negative) i = 1;
     bool in_fraction = false;
     double scale = 1.0;
+#if VIBCONV_REAL_IS_SOFT
+    int fraction_digits = 0;
+#endif
     for (; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < '.' || c == '/') continue;
@@ -113,16 +213,19 @@ double TextToReal(std::string_view text) {
             in_fraction = true;
         } else if (IsDigit(c)) {
             if (!in_fraction) {
-                Real step = Real(value) * 10;
-                step = step + c;
-                step = step - 48;
-                value = static_cast<double>(step);
+                value = AppendWholeDigit(value, c);
                 // Nothing later in the text brings an overflowed value back, and x87
                 // arithmetic on infinity is slow: a pasted megabyte of digits must not crawl.
                 if (std::isinf(value)) break;
             } else {
-                scale = static_cast<double>(scale * OneTenth);
-                value = static_cast<double>(value + Real(c - '0') * scale);
+#if VIBCONV_REAL_IS_SOFT
+                scale = fraction_digits < KnownFractionScales ? FractionScales[fraction_digits]
+                                                              : NextFractionScale(scale);
+                ++fraction_digits;
+#else
+                scale = NextFractionScale(scale);
+#endif
+                value = AppendFractionDigit(value, c - '0', scale);
             }
         } else if (c == 'E' || c == 'e') {
             // Zero and infinity keep their value whatever the exponent; the plain product

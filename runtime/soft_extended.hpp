@@ -478,8 +478,12 @@ class SoftExtended {
         const U64 v2 = (v1 << 13) + ((v1 * ((U64{1} << 60) - v1 * d40)) >> 47);
         const U64 e = ((v2 >> 1) & (0 - d0)) - v2 * d63;
         const U64 v3 = (v2 << 31) + static_cast<U64>((static_cast<U128>(v2) * e) >> 65);
-        const U64 v4 = v3 - static_cast<U64>((static_cast<U128>(v3) * d + d) >> 64) - d;
-        return v4;
+        // v3 - ((v3 * d + d) >> 64) - d, the carry of the low half's sum taken by hand: the
+        // 128-bit sum made the compiler widen the product and spill it.
+        const U128 p = static_cast<U128>(v3) * d;
+        const U64 low = static_cast<U64>(p);
+        const U64 high = static_cast<U64>(p >> 64) + (low + d < low);
+        return v3 - high - d;
     }
 
     // (u1:u0) / d for u1 < d, 2^63 <= d, with v = Reciprocal(d): quotient and remainder
@@ -515,7 +519,7 @@ class SoftExtended {
         // What lies below the quotient's last bit: the half by r against d - r, then whether
         // anything is left.
         const U64 rest = mb - r;
-        const U64 lo = (r >= rest ? kIntegerBit : 0) | (r != 0 && r != rest);
+        const U64 lo = (static_cast<U64>(r >= rest) << 63) | ((r != 0) & (r != rest));
         return Round(sign, exponent, q, lo);
     }
 
@@ -543,8 +547,11 @@ class SoftExtended {
         const int scale = (unbiased - (odd ? 127 : 126)) / 2;
         // 53 bits from the double root, good to some 2^12 units; one Newton step on the exact
         // residual leaves at most one unit, which the exact comparisons below take away.
-        const double top = static_cast<double>(static_cast<std::int64_t>(n >> 65)) * 2;  // n / 2^64
-        const double first = std::sqrt(top) * 0x1p30;  // a quarter of the root, up to 2^62
+        // n / 16, its significand cut to 53 bits, made from the bits; its root is a quarter of
+        // the root, up to 2^62.
+        const double sixteenth = __builtin_bit_cast(
+            double, (U64{odd ? 1146u : 1145u} << 52) | ((m >> 11) & 0xFFFFFFFFFFFFFull));
+        const double first = std::sqrt(sixteenth);
         // 2^15 / s for the step below, divided while the residual is being made rather than
         // after it.
         const double inverse = 0x1p13 / first;
@@ -571,7 +578,7 @@ class SoftExtended {
             ++s;
         }
         // sqrt(n) > s + 1/2 exactly when n - s^2 > s; it is never s + 1/2 itself.
-        const U64 lo = r > s ? (kIntegerBit | 1) : (r != 0 ? 1 : 0);
+        const U64 lo = (static_cast<U64>(r > s) << 63) | (r != 0);
         return Round(0, scale + kBias + 63, s, lo);
     }
 

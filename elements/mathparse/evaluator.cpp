@@ -86,7 +86,12 @@ constexpr Real kLnBase = 0xadf85458a2bb465dp-62_real;
 static_assert(NearestToDecimal(kLnBase, 2.718281828459045L));
 
 bool IsFinite(Real x) {
+#if VIBCONV_REAL_IS_SOFT
+    // What x - x == 0 decides, without the software subtraction.
+    return !IsNaN(x) && !IsInf(x);
+#else
     return x - x == 0;
+#endif
 }  // false for infinities and NaN
 
 // Truncation toward zero that keeps the sign of a zero, as rounding to an integral real does:

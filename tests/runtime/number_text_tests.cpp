@@ -148,6 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TextReal{"6266786981984634648485", 0x44753B923D5412C8},
                       TextReal{"2.2250738585072014e-308", 0x0010000000000001}));
 
+// Long runs of digits: whole parts past 2^53, where the stored value starts to round, and
+// fractions past two dozen digits. The software build reads digits in shortcuts up to such
+// points, which must give the bits of the extended steps on both sides of them.
+INSTANTIATE_TEST_SUITE_P(
+    LongDigitRuns, TextToRealTest,
+    ::testing::Values(TextReal{"9007199254740993", 0x4340000000000000},  // 2^53 + 1, ties to even
+                      TextReal{"9007199254740995", 0x4340000000000002},
+                      TextReal{"90071992547409935.5", 0x4374000000000000},
+                      TextReal{"0.1234567890123456789012345678", 0x3FBF9ADD3746F65F},
+                      TextReal{"3.14159265358979323846264338327950288", 0x400921FB54442D18},
+                      // not the double nearest to the text
+                      TextReal{"99999999999999999999.99999999999999999999", 0x4415AF1D78B58C41}));
+
 // Beyond the double range: overflow gives infinity, underflow zero or a subnormal, and
 // neither zero nor infinity turns into NaN whatever the exponent.
 INSTANTIATE_TEST_SUITE_P(
