@@ -78,6 +78,10 @@ class Browser:
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
 
+    def before_scripts(self, source):
+        """A script that runs in every page this browser opens, before the page's own."""
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
     def open(self, path, query=""):
         """Loads a page from disk; what the browser logged before belongs to no page."""
         self.collect_logs()

@@ -582,6 +582,48 @@ def check_sharp(path, check):
         check.equal("console errors", [], browser.console_errors())
 
 
+# Browsers from before the streaming inflater and compiler (and one without WebAssembly at all),
+# as the page sees them: the names taken away before the page's own script runs.
+OLDER_BROWSERS = [
+    ("a browser without DecompressionStream", "delete window.DecompressionStream;",
+     "typeof DecompressionStream === 'undefined'"),
+    ("a browser whose DecompressionStream has no raw deflate",
+     "window.DecompressionStream = function () { throw new TypeError('unsupported format'); };",
+     "DecompressionStream.length === 0"),
+    ("a browser without the streaming compiler", "delete WebAssembly.instantiateStreaming;",
+     "!('instantiateStreaming' in WebAssembly)"),
+]
+
+
+def check_older_browsers(path, check):
+    """The page's own inflater and the plain compiler give the same window; a browser that
+    cannot run the module at all gets a line saying so, and no uncaught error."""
+    for name, script, taken in OLDER_BROWSERS:
+        check.context = name
+        with Browser() as browser:
+            browser.before_scripts(script)
+            page = Page(browser, path)
+            page.open()
+            check.equal("the browser is as old as that", True, browser.run("return " + taken))
+            page.focus("AmplitudeEdit", select_all=True)
+            for ch in "0.002":
+                page.char(ch)
+            page.click("VelocityButton")
+            state = page.state()
+            check.equal("typed", "0.002", state["fields"]["AmplitudeEdit"])
+            check.equal("lamps", "-x-", state["lamps"])
+            check.equal("console errors", [], browser.console_errors())
+    check.context = "a browser without WebAssembly"
+    with Browser() as browser:
+        browser.before_scripts("delete window.WebAssembly;")
+        browser.open(path)
+        note = browser.run_async("var done = arguments[0]; (function wait() {"
+                                 " var n = document.getElementById('Unsupported');"
+                                 " if (n) done(n.textContent); else setTimeout(wait, 5); })();")
+        check.expect("WebAssembly" in note, "says why the window is missing", "a note", note)
+        check.equal("console errors", [], browser.console_errors())
+
+
 def play_typed(page, steps):
     """The states after each step of a typed case."""
     page.b.run("window.vibRecord = [];")
@@ -673,6 +715,8 @@ def main():
         check_phone(args.page, check)
     if wanted("sharp"):
         check_sharp(args.page, check)
+    if wanted("older"):
+        check_older_browsers(args.page, check)
     print("page: %d checks, %d failures, %.1f s" % (check.checks, check.failures, time.time() - started))
     return 1 if check.failures else 0
 
