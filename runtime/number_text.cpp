@@ -73,9 +73,7 @@ constexpr std::array<double, KnownFractionScales> FractionScales = [] {
     for (double& s : scales) s = scale = NextFractionScale(scale);
     return scales;
 }();
-#endif
 
-#if VIBCONV_REAL_IS_SOFT
 // value + digit * scale as the extended steps below make it, for a value and a scale of
 // ordinary size (normal, scale's exponent at most value's) and a digit 1 to 9: the product is
 // exact (57 bits), so the sum is rounded once to 64 bits and then once more to double. Done

@@ -2,11 +2,6 @@
 // styled as the control is, and the user's input handed to the program through a queue, one
 // input at a time. An input that opens a message box holds the queue until the box is closed.
 
-// The module travels in the page deflated, as base64 in a data block beside this script: the
-// browser keeps that as text without the script compiler reading through it, as it would a
-// string literal, and the page holds less than half of the module's size. The browser inflates
-// it straight into its streaming compiler (an in-memory response: no request); the program
-// starts once the module is instantiated.
 // Where WebAssembly is missing or switched off (some locked-down phones do that) there is no
 // window to show: a line says why, and the runtime's own failure stays out of the console.
 function ShowUnsupported() {
@@ -24,6 +19,11 @@ if (typeof WebAssembly !== "object") {
   ShowUnsupported();
 }
 
+// The module travels in the page deflated, as base64 in a data block beside this script: the
+// browser keeps that as text without the script compiler reading through it, as it would a
+// string literal, and the page holds less than half of the module's size. The browser inflates
+// it straight into its streaming compiler (an in-memory response: no request); the program
+// starts once the module is instantiated.
 Module["instantiateWasm"] = function (imports, receive) {
   var block = document.getElementById("vibconv-wasm"), text = block.textContent, packed;
   block.remove();

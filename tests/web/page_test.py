@@ -214,6 +214,11 @@ class Page:
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": ch,
                                              "windowsVirtualKeyCode": code})
 
+    def type(self, text):
+        """Keystrokes that type text, one character each."""
+        for ch in text:
+            self.char(ch)
+
     def insert(self, text):
         """Text as an input method or a phone keyboard gives it, without keys."""
         self.b.cdp("Input.insertText", {"text": text})
@@ -273,8 +278,7 @@ def run_step(page, step, check):
         page.click(at)
     elif action in ("type", "replace"):
         page.focus(at, select_all=action == "replace")
-        for ch in text:
-            page.char(ch)
+        page.type(text)
     elif action == "type_units":
         page.focus(at)
         page.insert(text)
@@ -493,8 +497,7 @@ def check_pastes(page, cases, check):
     for before, (start, end), clip, after, shown in PASTES:
         check.context = "paste %r over %r [%d, %d]" % (clip, before, start, end)
         page.focus("AmplitudeEdit", select_all=True)
-        for ch in before:
-            page.char(ch)
+        page.type(before)
         page.state()
         page.b.run("document.getElementById('AmplitudeEdit').setSelectionRange(arguments[0], arguments[1])",
                    start, end)
@@ -504,8 +507,7 @@ def check_pastes(page, cases, check):
         check.equal("displacement", shown, state["fields"]["DisplacementEdit"])
     check.context = "cut"
     page.focus("AmplitudeEdit", select_all=True)
-    for ch in "125":
-        page.char(ch)
+    page.type("125")
     page.state()
     page.b.run("document.getElementById('AmplitudeEdit').setSelectionRange(1, 2)")
     page.key("x", ctrl=True, commands=["cut"])
@@ -606,8 +608,7 @@ def check_older_browsers(path, check):
             page.open()
             check.equal("the browser is as old as that", True, browser.run("return " + taken))
             page.focus("AmplitudeEdit", select_all=True)
-            for ch in "0.002":
-                page.char(ch)
+            page.type("0.002")
             page.click("VelocityButton")
             state = page.state()
             check.equal("typed", "0.002", state["fields"]["AmplitudeEdit"])
