@@ -48,7 +48,7 @@ struct Program {
 }  // namespace
 
 int main() {
-    vib::page::InstallMessageBoxes();
+    vib::page::FollowModel();
     const std::string line = vib::page::CommandLineFromAddress("vibconv.exe");
     vib::SetProgramCommandLine(line);
     static Program program;

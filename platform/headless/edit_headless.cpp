@@ -15,7 +15,8 @@ namespace {
 void ReplaceSelection(Control& edit, Control::Native& n, std::string_view with) {
     const auto lo = static_cast<std::size_t>(std::min(n.Sel.Start, n.Sel.End));
     const auto hi = static_cast<std::size_t>(std::max(n.Sel.Start, n.Sel.End));
-    if (n.Limit > 0 &&
+    // The limit holds back what the user adds; taking text away is always allowed.
+    if (!with.empty() && n.Limit > 0 &&
         n.Text.size() - (hi - lo) + with.size() > static_cast<std::size_t>(n.Limit)) {
         return;
     }

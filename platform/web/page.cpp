@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/application.hpp"
@@ -12,6 +14,7 @@
 #include "platform/canvas.hpp"
 #include "platform/constants.hpp"
 #include "platform/control.hpp"
+#include "platform/headless/model.hpp"
 #include "runtime/cp1251.hpp"
 
 // The page's side lives in platform/web/page.js (VibPage); texts cross as UTF-8.
@@ -62,10 +65,21 @@ namespace {
 
 enum class ElementKind { Form, Edit, Button, Static, Painted };
 
+// What the model's notices have left for the next update of an element.
+enum Pending : std::uint8_t {
+    kPlace = 1,
+    kLook = 2,
+    kText = 4,
+    kSelection = 8,
+    kPaint = 16,
+    kEverything = 31,
+};
+
 // What the page shows for a control, as far as it has been told.
 struct Shown {
     Control* control = nullptr;
     ElementKind kind = ElementKind::Form;
+    std::uint8_t pending = kEverything;
     bool hasState = false;
     Bounds box;
     int frame = 0;
@@ -74,8 +88,6 @@ struct Shown {
     FontDesc font;
     std::string text;
     Selection selection;
-    std::uint32_t invalidations = 0;
-    bool painted = false;
     std::optional<Bitmap> picture;
 };
 
@@ -83,6 +95,9 @@ std::vector<Shown>& Attached() {
     static std::vector<Shown> attached;
     return attached;
 }
+
+// The focus moved in the model, or the page may have let it go (a box was shown).
+bool focusPending = true;
 
 Shown* Find(int index) {
     auto& all = Attached();
@@ -113,12 +128,32 @@ int FrameOf(const Control& control) {
     return 0;
 }
 
-void PaintControl(int index, Shown& shown) {
-    std::vector<CanvasOp> ops;
-    std::vector<CanvasOp>* const previous = PaintLog();
-    SetPaintLog(&ops);
-    shown.control->PaintNow();
-    SetPaintLog(previous);
+std::uint8_t PendingAfter(headless::ControlChange change) {
+    using headless::ControlChange;
+    switch (change) {
+        case ControlChange::Created:
+            return kEverything;
+        case ControlChange::Text:
+            return kText | kSelection;  // a new text puts the caret back too
+        case ControlChange::Selection:
+            return kSelection;
+        case ControlChange::Visible:
+        case ControlChange::Enabled:
+            return kLook;
+        case ControlChange::Style:
+            return kLook | kPlace;  // the frame and the form's client area go with the styles
+        case ControlChange::Bounds:
+            return kPlace;
+        case ControlChange::Look:
+            return kLook | kPaint;
+        case ControlChange::Destroyed:
+        case ControlChange::Focus:
+            return 0;
+    }
+    return 0;
+}
+
+void ShowPaint(int index, Shown& shown, std::span<const CanvasOp> ops) {
     // Each operation as 11 numbers: kind, box, from, to, colour, pen width, shape.
     std::vector<std::int32_t> flat;
     flat.reserve(ops.size() * 11);
@@ -140,56 +175,63 @@ void PaintControl(int index, Shown& shown) {
     JsPaint(index, client.Width, client.Height, flat.data(), static_cast<int>(ops.size()));
 }
 
+// Brings what the notices have touched in the element in line with the control; what has
+// not changed since it was last shown stays off the page.
 void UpdateOne(int index, Shown& shown) {
+    const std::uint8_t pending = std::exchange(shown.pending, std::uint8_t{0});
     Control& c = *shown.control;
-    if (!c.Exists()) return;
+    if (pending == 0 || !c.Exists()) return;
     const bool first = !shown.hasState;
     shown.hasState = true;
-    // The window's area is its client area: the page adds no frame and no caption bar.
-    const TextSize client = c.ClientSize();
-    const bool form = shown.kind == ElementKind::Form;
-    const Bounds box = form ? Bounds{0, 0, client.Width, client.Height} : c.GetBounds();
-    const int frame = form ? 0 : FrameOf(c);
-    if (first || box != shown.box || frame != shown.frame) {
-        shown.box = box;
-        shown.frame = frame;
-        JsPlace(index, box.Left, box.Top, box.Width, box.Height, frame);
+    if ((pending & kPlace) != 0) {
+        // The window's area is its client area: the page adds no frame and no caption bar.
+        const TextSize client = c.ClientSize();
+        const bool form = shown.kind == ElementKind::Form;
+        const Bounds box = form ? Bounds{0, 0, client.Width, client.Height} : c.GetBounds();
+        const int frame = form ? 0 : FrameOf(c);
+        if (first || box != shown.box || frame != shown.frame) {
+            shown.box = box;
+            shown.frame = frame;
+            JsPlace(index, box.Left, box.Top, box.Width, box.Height, frame);
+        }
     }
-    const bool readOnly = (c.Style() & win::EsReadOnly) != 0;
-    const bool isDefault = (c.Style() & win::BsDefPushButton) != 0;
-    const std::uint32_t color = ResolveColor(c.Color());
-    const FontDesc font = c.SystemFont();
-    if (first || c.Visible() != shown.visible || c.Enabled() != shown.enabled ||
-        readOnly != shown.readOnly || isDefault != shown.isDefault || color != shown.color ||
-        !(font == shown.font)) {
-        shown.visible = c.Visible();
-        shown.enabled = c.Enabled();
-        shown.readOnly = readOnly;
-        shown.isDefault = isDefault;
-        shown.color = color;
-        shown.font = font;
-        JsLook(index, shown.visible, shown.enabled, readOnly, isDefault, static_cast<int>(color),
-               font.Height, font.Weight, Cp1251ToUtf8(font.Face).c_str());
+    if ((pending & kLook) != 0) {
+        const bool readOnly = (c.Style() & win::EsReadOnly) != 0;
+        const bool isDefault = (c.Style() & win::BsDefPushButton) != 0;
+        const std::uint32_t color = ResolveColor(c.Color());
+        const FontDesc font = c.SystemFont();
+        if (first || c.Visible() != shown.visible || c.Enabled() != shown.enabled ||
+            readOnly != shown.readOnly || isDefault != shown.isDefault || color != shown.color ||
+            !(font == shown.font)) {
+            shown.visible = c.Visible();
+            shown.enabled = c.Enabled();
+            shown.readOnly = readOnly;
+            shown.isDefault = isDefault;
+            shown.color = color;
+            shown.font = font;
+            JsLook(index, shown.visible, shown.enabled, readOnly, isDefault,
+                   static_cast<int>(color), font.Height, font.Weight,
+                   Cp1251ToUtf8(font.Face).c_str());
+        }
     }
-    std::string text = c.Text();
-    const bool textChanged = first || text != shown.text;
-    if (textChanged) {
-        JsText(index, Cp1251ToUtf8(text).c_str());
-        shown.text = std::move(text);
+    bool textChanged = false;
+    if ((pending & kText) != 0) {
+        std::string text = c.Text();
+        textChanged = first || text != shown.text;
+        if (textChanged) {
+            JsText(index, Cp1251ToUtf8(text).c_str());
+            shown.text = std::move(text);
+        }
     }
-    if (shown.kind == ElementKind::Edit) {
+    if ((pending & kSelection) != 0 && shown.kind == ElementKind::Edit) {
         const Selection sel = static_cast<EditControl&>(c).GetSelection();
         if (textChanged || sel != shown.selection) {
             shown.selection = sel;
             JsSelect(index, sel.Start, sel.End);
         }
     }
-    if (shown.kind == ElementKind::Painted &&
-        (!shown.painted || c.Invalidations() != shown.invalidations)) {
-        shown.painted = true;
-        shown.invalidations = c.Invalidations();
-        PaintControl(index, shown);
-    }
+    // The paint reaches the page through the observer.
+    if ((pending & kPaint) != 0 && shown.kind == ElementKind::Painted) c.PaintNow();
 }
 
 int AnswerBox(const MessageBoxRequest& request) {
@@ -197,9 +239,31 @@ int AnswerBox(const MessageBoxRequest& request) {
     JsShowBox(Cp1251ToUtf8(request.Caption).c_str(), Cp1251ToUtf8(request.Text).c_str());
     // The program goes on once the user has closed the box, as after a system box.
     while (JsBoxOpen() != 0) emscripten_sleep(4);
+    focusPending = true;  // the box had it; the owner's focus goes back
     Update();
     return win::IdOk;
 }
+
+// The page follows the model by its notices: each marks what an element has to show again,
+// and Update() shows it once the input that caused it has been handled.
+class PageObserver final : public headless::ModelObserver {
+  public:
+    void ControlChanged(Control& control, headless::ControlChange change) override {
+        if (change == headless::ControlChange::Focus) {
+            focusPending = true;
+            return;
+        }
+        if (Shown* shown = Find(IndexOf(&control))) shown->pending |= PendingAfter(change);
+    }
+    void ControlPainted(Control& control, std::span<const CanvasOp> ops) override {
+        const int index = IndexOf(&control);
+        Shown* shown = Find(index);
+        if (shown != nullptr && shown->kind == ElementKind::Painted) ShowPaint(index, *shown, ops);
+    }
+    std::optional<int> ShowMessageBox(const MessageBoxRequest& request) override {
+        return AnswerBox(request);
+    }
+};
 
 Control* Target(int index) {
     Shown* shown = Find(index);
@@ -232,14 +296,15 @@ void SetPicture(Control& control, const Bitmap& picture) {
     JsPicture(index, picture.Width(), picture.Height(), pixels.data());
 }
 
-void InstallMessageBoxes() {
-    SetMessageBoxAnswerer(&AnswerBox);
+void FollowModel() {
+    static PageObserver observer;
+    headless::SetModelObserver(&observer);
 }
 
 void Update() {
     auto& all = Attached();
     for (std::size_t i = 0; i < all.size(); ++i) UpdateOne(static_cast<int>(i), all[i]);
-    JsFocus(IndexOf(Control::FocusedControl()));
+    if (std::exchange(focusPending, false)) JsFocus(IndexOf(Control::FocusedControl()));
 }
 
 void MarkReady() {
@@ -247,6 +312,7 @@ void MarkReady() {
     for (std::size_t i = 0; i < all.size(); ++i) UpdateOne(static_cast<int>(i), all[i]);
     JsReady();
     // Focusing lays the page out at once; the browser would do so for its first frame anyway.
+    focusPending = false;
     JsFocus(IndexOf(Control::FocusedControl()));
 }
 

@@ -22,9 +22,10 @@ namespace page {
 void Attach(Control& control, std::string_view name);
 // The picture a painted control draws (its bitmap operations draw this one).
 void SetPicture(Control& control, const Bitmap& picture);
-// Message boxes become the page's dialogs from now on.
-void InstallMessageBoxes();
-// Brings every attached element in line with its control.
+// The page follows the model's notices from now on: what changed, what was painted, and the
+// message boxes, which become the page's dialogs.
+void FollowModel();
+// Shows what the notices since the last update have changed.
 void Update();
 // The window is shown and takes input.
 void MarkReady();

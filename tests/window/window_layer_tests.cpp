@@ -146,6 +146,10 @@ TEST_F(WindowLayerTest, TextLimitStopsTypingButNotTheProgram) {
     EXPECT_EQ(edit.Text(), "1");
     edit.SetText("345");
     EXPECT_EQ(edit.Text(), "345");
+    edit.SetCaret(3);
+    edit.PressKey(VkBack);  // past the limit, the user can still shorten it
+    EXPECT_EQ(edit.Text(), "34");
+    EXPECT_EQ(edit.Caret(), 2);
 }
 
 // Editing keys and pastes, each from a text with a selection (or a bare caret).
