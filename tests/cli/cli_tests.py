@@ -46,10 +46,24 @@ def command(*args, lang="en"):
     return RUNNER + [VIBCALC, *chosen, *args]
 
 
+def wine_lost_the_start(p):
+    """The program never fails without saying why, and a crash under wine prints its backtrace.
+    A failure with nothing on either stream is wine's own, seen now and then on a loaded
+    machine: the start is made again, and said so."""
+    if not WINE or p.returncode == 0 or p.stdout or p.stderr:
+        return False
+    print(f"\n[wine ended a start with {p.returncode} and no output; starting it again]",
+          file=sys.stderr)
+    return True
+
+
 def run(*args, stdin=None, lang="en", env=None):
     data = stdin if isinstance(stdin, bytes) else (stdin or "").encode(ENCODING)
-    p = subprocess.run(command(*args, lang=lang), input=data, env=env or environment(),
-                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+    for _ in range(3):
+        p = subprocess.run(command(*args, lang=lang), input=data, env=env or environment(),
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+        if not wine_lost_the_start(p):
+            break
     out = p.stdout.decode(ENCODING, "replace").replace("\r\n", "\n")
     err = p.stderr.decode(ENCODING, "replace").replace("\r\n", "\n")
     return p.returncode, out, err
@@ -342,7 +356,7 @@ class Language(unittest.TestCase):
         for args, english in FIELD_CASES:
             with self.subTest(args=args):
                 code, russian, err = run("convert", *args, lang="ru")
-                self.assertEqual(code, 0, err)
+                self.assertEqual(code, 0, (err, russian))
                 got, words = numbers_and_words(russian)
                 want, english_words = numbers_and_words(english)
                 self.assertEqual(got, want)
