@@ -544,9 +544,9 @@ class SoftExtended {
         const int unbiased = exponent - kBias;
         const bool odd = (unbiased & 1) != 0;
         const U128 n = static_cast<U128>(m) << (odd ? 64 : 63);
-        const int scale = (unbiased - (odd ? 127 : 126)) / 2;
+        const int biased = (unbiased - (odd ? 127 : 126)) / 2 + kBias + 63;
         // 53 bits from the double root, good to some 2^12 units; one Newton step on the exact
-        // residual leaves at most one unit, which the exact comparisons below take away.
+        // residual then gives the root to far better than a unit.
         // n / 16, its significand cut to 53 bits, made from the bits; its root is a quarter of
         // the root, up to 2^62.
         const double sixteenth = __builtin_bit_cast(
@@ -555,15 +555,33 @@ class SoftExtended {
         // 2^15 / s for the step below, divided while the residual is being made rather than
         // after it.
         const double inverse = 0x1p13 / first;
-        U64 s = first < 0x1p62 ? static_cast<U64>(static_cast<std::int64_t>(first)) << 2 : ~U64{0};
+        const U64 s =
+            first < 0x1p62 ? static_cast<U64>(static_cast<std::int64_t>(first)) << 2 : ~U64{0};
         // n - s², of either sign, far within 2^79.
         const I128 residual = static_cast<I128>(n - static_cast<U128>(s) * s);
-        const double step =
-            static_cast<double>(static_cast<std::int64_t>(residual >> 16)) * inverse;
-        // The step overshoots the root from either side; cut toward zero it stops at the root's
-        // integer part from below but one above it from above, which the unit taken off then
-        // leaves at the integer part too. No branch: the corrections below are then rare.
-        s += static_cast<U64>(static_cast<std::int64_t>(step)) - (step < 0);
+        // sqrt(n) - s lies within 2^13 of 0; the step gives it to within 2^-36 (the step's
+        // three roundings, the residual's cut bits, and the Newton step's own excess of at
+        // most 2^26 / 2^64). Moved by 2^13 + 1/2 it is positive, and its integer part is the
+        // rounded root's distance from s - 2^13.
+        const double shifted =
+            static_cast<double>(static_cast<std::int64_t>(residual >> 16)) * inverse +
+            (0x1p13 + 0.5);
+        const std::int64_t whole = static_cast<std::int64_t>(shifted);
+        const U64 nearest = s + static_cast<U64>(whole) - 0x2000;
+        // The root is never a half, but it may lie closer to one than the step can tell: then
+        // the exact residual decides.
+        const double fraction = shifted - static_cast<double>(whole);
+        if (fraction > 0x1p-30 && fraction < 1 - 0x1p-30) [[likely]] {
+            return FromBits(nearest, static_cast<U16>(biased));
+        }
+        return SquareRootNearHalf(biased, n, nearest);
+    }
+
+    // The root of n rounded by its exact residual, from an estimate within a unit or two.
+    [[gnu::noinline]] static constexpr SoftExtended SquareRootNearHalf(int biased, U128 n, U64 s) {
+        // The largest n has a root just under 2^64 - 1/2, which an estimate may round past
+        // 2^64.
+        if (s == 0) s = ~U64{0};
         U128 r;
         for (;;) {
             const U128 sq = static_cast<U128>(s) * s;
@@ -579,7 +597,7 @@ class SoftExtended {
         }
         // sqrt(n) > s + 1/2 exactly when n - s^2 > s; it is never s + 1/2 itself.
         const U64 lo = (static_cast<U64>(r > s) << 63) | (r != 0);
-        return Round(0, scale + kBias + 63, s, lo);
+        return Round(0, biased, s, lo);
     }
 
     U64 sig_ = 0;

@@ -357,7 +357,44 @@ long double HardwareSqrt(long double x) {
 #endif
 }
 
+// An operand whose root lies a hair from a half, where rounding the root is hardest: for an
+// odd j and a small c with j^2 = c modulo 2^bits, 4n = j^2 - c makes sqrt(n) about
+// j/2 - c/(4j). The root j of c (c = 1 modulo 8) is found a bit at a time.
+Bits NearHalfRoot(Random& g) {
+    __extension__ typedef unsigned __int128 U128;
+    const bool oddExponent = g.OneIn(2);
+    const int bits = oddExponent ? 66 : 65;  // 4n = m * 2^66 or m * 2^65
+    const std::int64_t c = 1 + 8 * (static_cast<std::int64_t>(g.Below(32)) - 16);
+    const U128 modulus = U128{1} << bits;
+    U128 j = 1;
+    for (int i = 3; i < bits; ++i) {
+        if (((j * j - static_cast<U128>(c)) >> i) & 1) j += U128{1} << (i - 1);
+    }
+    // c has four such roots: j, -j, and both moved by 2^(bits - 1).
+    if (g.OneIn(2)) j = modulus - j;
+    if (g.OneIn(2)) j = (j + (modulus >> 1)) & (modulus - 1);
+    // m = (j^2 - c) / 2^bits, exact, with j = h * 2^64 + l.
+    const U64 h = static_cast<U64>(j >> 64), l = static_cast<U64>(j);
+    const U128 square = static_cast<U128>(l) * l;
+    const U128 cross = static_cast<U128>(2 * h) * l;
+    U128 low = square + (cross << 64);
+    U128 top = U128{h * h} + (cross >> 64) + (low < square);
+    if (c >= 0) {
+        top -= low < static_cast<U128>(c);
+        low -= static_cast<U128>(c);
+    } else {
+        low += static_cast<U128>(-c);
+        top += low < static_cast<U128>(-c);
+    }
+    if ((top >> (bits - 64)) != 0) return Any(g);
+    const U64 m = static_cast<U64>(top << (128 - bits)) | static_cast<U64>(low >> bits);
+    if ((m >> 63) == 0) return Any(g);
+    const int e = kBias + 2 * g.Between(-8000, 8000) + (oddExponent ? 1 : 0);
+    return Bits{m, static_cast<U16>(e)};
+}
+
 Bits SquareCandidate(Random& g) {
+    if (g.OneIn(4)) return NearHalfRoot(g);
     if (g.OneIn(3)) {  // an exact square, or a neighbour of one
         const U64 root = (g.Next() >> 32) | 0x80000000ull;
         U64 square = root * root;
