@@ -1,8 +1,9 @@
 #!/bin/bash
 # Brings a Debian 12 machine up to what the build and the tests need: the toolchains (the
-# 64-bit ARM cross compiler among them), wine for both Windows builds, emscripten and a
-# headless browser for the page, the test libraries, Xvfb and the Russian locale. What is
-# already there is left alone, so a second run only checks and takes about a second.
+# 64-bit ARM cross compiler among them), wine for both Windows builds, emscripten and the
+# browsers for the page (Chromium, WebKitGTK, Firefox ESR) with the page tests' npm packages,
+# the test libraries, Xvfb and the Russian locale. What is already there is left alone, so a
+# second run only checks and takes about a second.
 set -euo pipefail
 
 export DEBIAN_FRONTEND=noninteractive
@@ -15,6 +16,7 @@ packages=(
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libcli11-dev
     emscripten chromium chromium-driver python3-selenium fonts-dejavu-core nlohmann-json3-dev python3-pil python3-websocket
+    webkit2gtk-driver firefox-esr
     clang clang-format libclang-rt-14-dev
     wine wine64 wine32:i386 fonts-wine
     qemu-user g++-aarch64-linux-gnu xvfb xauth imagemagick locales util-linux librsvg2-bin
@@ -120,7 +122,25 @@ setup_i386() {
     i386_runs || { say "i386 programs still do not run" >&2; exit 1; }
 }
 
+# The page's tests take axe-core and puppeteer-core from the npm registry, at the versions
+# tests/web/package-lock.json pins; installed again only when the lock changes.
+setup_npm() {
+    local dir stamp
+    dir=$(dirname "$(readlink -f "$0")")/../tests/web
+    stamp=$dir/node_modules/.vibconv-lock
+    cmp -s "$dir/package-lock.json" "$stamp" && return 0
+    if ! command -v npm >/dev/null; then
+        as_root "install nodejs and npm"
+        say "installing nodejs and npm"
+        apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+    fi
+    say "installing the page tests' npm packages"
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+    cp "$dir/package-lock.json" "$stamp"
+}
+
 install_packages
+setup_npm
 setup_locale
 setup_i386
 say "ready"
