@@ -7,12 +7,10 @@
 #include "app/main_form.hpp"
 #include "app/startup.hpp"
 #include "elements/visual/image.hpp"
-#include "elements/visual/main_form.hpp"
 #include "elements/visual/visual_element.hpp"
 #include "platform/application.hpp"
 #include "platform/control.hpp"
 #include "platform/web/page.hpp"
-#include "runtime/links.hpp"
 
 namespace {
 
@@ -39,11 +37,15 @@ constexpr std::pair<Id, const char*> kShown[] = {
     {Id::LogoImage, "LogoImage"},
 };
 
-// Lives as long as the page: closing the page ends the program without a teardown.
-struct Program {
-    vib::Preparation preparation;
-    std::unique_ptr<vib::ClassMainForm> form;
-};
+// The form on the page, before any event can run.
+void ShowOnPage(vib::ClassMainForm& form) {
+    for (const auto& [id, name] : kShown) {
+        if (vib::Control* control = form.As<vib::VisualElement>(id).ControlAccess())
+            vib::page::Attach(*control, name);
+    }
+    if (vib::Control* logo = form.As<vib::VisualElement>(Id::LogoImage).ControlAccess())
+        vib::page::SetPicture(*logo, form.As<vib::Image>(Id::LogoImage).Picture());
+}
 
 }  // namespace
 
@@ -51,26 +53,10 @@ int main() {
     vib::page::FollowModel();
     const std::string line = vib::page::CommandLineFromAddress("vibconv.exe");
     vib::SetProgramCommandLine(line);
-    static Program program;
-    if (vib::IsInfoSwitch(vib::CommandLineArgument(line, 1))) {
-        vib::page::MarkReady();
-        vib::ShowInfoBox();
-        return 0;
-    }
-    vib::InstallDebugTextBox();
-    // Built while delivery is silent, as in the Windows program.
-    program.form = std::make_unique<vib::ClassMainForm>();
-    vib::ClassMainForm& form = *program.form;
-    form.As<vib::MainForm>(Id::MainWindow).ShowApplicationWindow();
-    for (const auto& [id, name] : kShown) {
-        if (vib::Control* control = form.As<vib::VisualElement>(id).ControlAccess())
-            vib::page::Attach(*control, name);
-    }
-    if (vib::Control* logo = form.As<vib::VisualElement>(Id::LogoImage).ControlAccess())
-        vib::page::SetPicture(*logo, form.As<vib::Image>(Id::LogoImage).Picture());
-    vib::EnableDelivery();
-    vib::RunInitProcs();  // shows the main window
-    vib::Application::Instance().Run();
+    // Both live as long as the page: closing the page ends the program without a teardown.
+    static const vib::Preparation preparation;
+    static const std::unique_ptr<vib::ClassMainForm> form = vib::StartProgram(line, &ShowOnPage);
+    if (form != nullptr) vib::Application::Instance().Run();
     vib::page::MarkReady();
     return 0;
 }

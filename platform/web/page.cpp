@@ -14,6 +14,7 @@
 #include "platform/canvas.hpp"
 #include "platform/constants.hpp"
 #include "platform/control.hpp"
+#include "platform/control_kinds.hpp"
 #include "platform/headless/model.hpp"
 #include "runtime/cp1251.hpp"
 
@@ -63,8 +64,6 @@ namespace vib::page {
 
 namespace {
 
-enum class ElementKind { Form, Edit, Button, Static, Painted };
-
 // What the model's notices have left for the next update of an element.
 enum Pending : std::uint8_t {
     kPlace = 1,
@@ -78,7 +77,7 @@ enum Pending : std::uint8_t {
 // What the page shows for a control, as far as it has been told.
 struct Shown {
     Control* control = nullptr;
-    ElementKind kind = ElementKind::Form;
+    ControlKind kind = ControlKind::Form;
     std::uint8_t pending = kEverything;
     bool hasState = false;
     Bounds box;
@@ -110,14 +109,6 @@ int IndexOf(const Control* control) {
         if (all[i].control == control) return static_cast<int>(i);
     }
     return -1;
-}
-
-ElementKind KindOf(Control& control) {
-    if (dynamic_cast<FormWindow*>(&control) != nullptr) return ElementKind::Form;
-    if (dynamic_cast<EditControl*>(&control) != nullptr) return ElementKind::Edit;
-    if (dynamic_cast<ButtonControl*>(&control) != nullptr) return ElementKind::Button;
-    if (dynamic_cast<StaticControl*>(&control) != nullptr) return ElementKind::Static;
-    return ElementKind::Painted;
 }
 
 // The edge the control's styles give it: 0 none, 1 a thin line, 2 sunken, 3 a thin sunken line.
@@ -186,7 +177,7 @@ void UpdateOne(int index, Shown& shown) {
     if ((pending & kPlace) != 0) {
         // The window's area is its client area: the page adds no frame and no caption bar.
         const TextSize client = c.ClientSize();
-        const bool form = shown.kind == ElementKind::Form;
+        const bool form = shown.kind == ControlKind::Form;
         const Bounds box = form ? Bounds{0, 0, client.Width, client.Height} : c.GetBounds();
         const int frame = form ? 0 : FrameOf(c);
         if (first || box != shown.box || frame != shown.frame) {
@@ -223,7 +214,7 @@ void UpdateOne(int index, Shown& shown) {
             shown.text = std::move(text);
         }
     }
-    if ((pending & kSelection) != 0 && shown.kind == ElementKind::Edit) {
+    if ((pending & kSelection) != 0 && shown.kind == ControlKind::Edit) {
         const Selection sel = static_cast<EditControl&>(c).GetSelection();
         if (textChanged || sel != shown.selection) {
             shown.selection = sel;
@@ -231,7 +222,7 @@ void UpdateOne(int index, Shown& shown) {
         }
     }
     // The paint reaches the page through the observer.
-    if ((pending & kPaint) != 0 && shown.kind == ElementKind::Painted) c.PaintNow();
+    if ((pending & kPaint) != 0 && shown.kind == ControlKind::Painted) c.PaintNow();
 }
 
 int AnswerBox(const MessageBoxRequest& request) {
@@ -258,7 +249,7 @@ class PageObserver final : public headless::ModelObserver {
     void ControlPainted(Control& control, std::span<const CanvasOp> ops) override {
         const int index = IndexOf(&control);
         Shown* shown = Find(index);
-        if (shown != nullptr && shown->kind == ElementKind::Painted) ShowPaint(index, *shown, ops);
+        if (shown != nullptr && shown->kind == ControlKind::Painted) ShowPaint(index, *shown, ops);
     }
     std::optional<int> ShowMessageBox(const MessageBoxRequest& request) override {
         return AnswerBox(request);
@@ -277,7 +268,7 @@ void Attach(Control& control, std::string_view name) {
     const int index = static_cast<int>(all.size());
     Shown shown;
     shown.control = &control;
-    shown.kind = KindOf(control);
+    shown.kind = control.GetKind();
     all.push_back(std::move(shown));
     JsCreate(index, IndexOf(control.Parent()), static_cast<int>(all.back().kind),
              std::string(name).c_str());

@@ -4,6 +4,7 @@
 
 var VibPage = (function () {
   "use strict";
+  // Numbered as ControlKind numbers them (platform/control_kinds.hpp).
   var FORM = 0, EDIT = 1, BUTTON = 2, STATIC = 3, PAINTED = 4;
   var items = [];
   var area = null, areaSize = [0, 0], areaScale = 1, selfFocus = false, boxShown = false;
