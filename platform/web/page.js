@@ -1,15 +1,39 @@
-// The page's half of the window (platform/web/page.cpp): one element per control, placed and
-// styled as the control is, and the user's input handed to the program through a queue, one
-// input at a time. An input that opens a message box holds the queue until the box is closed.
+// The page's half of the window (platform/web/page.cpp): the page's elements connected to the
+// program's controls, kept as the controls change, and the user's input handed to the program
+// through a queue, one input at a time. An input that opens a message box holds the queue until
+// the box is closed.
+
+// The page has two layouts, and the root element's data-layout attribute says which one is on:
+//   "desktop"  the window at its own places and sizes, its caption as a title bar;
+//   "phone"    the same controls in one column, in reading order and sized for fingers.
+// The phone layout is on where the window does not fit at its own size or the pointer is
+// coarse: that one media query decides. The page's style keys every rule of a layout off the
+// attribute, and so does the page when it reads a typed comma.
+(function () {
+  var phone = matchMedia("(max-width: 599px), (pointer: coarse)");
+  function choose() {
+    document.documentElement.setAttribute("data-layout", phone.matches ? "phone" : "desktop");
+  }
+  choose();
+  phone.addEventListener("change", choose);
+})();
 
 var VibPage = (function () {
   "use strict";
-  // Numbered as ControlKind numbers them (platform/control_kinds.hpp).
   var FORM = 0, EDIT = 1, BUTTON = 2, STATIC = 3, PAINTED = 4;
-  var items = [];
-  var area = null, areaSize = [0, 0], areaScale = 1, selfFocus = false, boxShown = false;
+  var KINDS = { DIV: FORM, INPUT: EDIT, BUTTON: BUTTON, SPAN: STATIC, CANVAS: PAINTED };
+  var items = [], pictures = [];
+  var connected = false, selfFocus = false, boxShown = false;
   var queued = 0, idleWaiters = [];
   var queue = Promise.resolve();
+
+  // The window is on the page before the program is: until it connects, what the user does in
+  // the window goes nowhere, as in a window not yet shown.
+  ["beforeinput", "paste", "cut", "drop", "keydown"].forEach(function (type) {
+    document.addEventListener(type, function (e) {
+      if (!connected && e.target.closest && e.target.closest(".window")) e.preventDefault();
+    }, true);
+  });
 
   function rgb(bgr) {
     var value = ((bgr & 0xff) << 16) | (bgr & 0xff00) | ((bgr >>> 16) & 0xff);
@@ -36,6 +60,14 @@ var VibPage = (function () {
 
   function call(name, types, args) {
     return Module.ccall(name, null, types, args, { async: true });
+  }
+
+  // The decimal key of a phone's keypad types a comma in many languages, where the field reads
+  // only a point: in the phone layout a typed comma is the point, before the field sees it. A
+  // pasted text stays as it is: "1,234" from another page may mean a thousand.
+  function typedText(it, text) {
+    return it.number && document.documentElement.getAttribute("data-layout") === "phone"
+        ? text.replace(/,/g, ".") : text;
   }
 
   // The field's own caret and selection go to the program before a key acts on them.
@@ -100,7 +132,7 @@ var VibPage = (function () {
       e.preventDefault();
       if (boxShown) return;
       var data = e.data != null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : "";
-      if (t === "insertText") type(index, data);
+      if (t === "insertText") type(index, typedText(items[index], data));
       else if (t === "insertReplacementText" || t === "insertFromDrop" || t === "insertFromYank") paste(index, data);
       else if (t === "insertFromPaste") paste(index, data);
       else if (t === "deleteContentBackward") key(index, 8, false);
@@ -122,7 +154,7 @@ var VibPage = (function () {
     el.addEventListener("compositionend", function (e) {
       var it = items[index];
       el.value = it.text;
-      type(index, e.data);
+      type(index, typedText(it, e.data));
     });
     // Whatever reached the field around the program is put back.
     el.addEventListener("input", function () {
@@ -134,75 +166,78 @@ var VibPage = (function () {
     });
   }
 
-  function create(index, parent, kind, name) {
-    var el;
+  // The program's first update: the page file's window, or the markup given when the window
+  // differs from the one the page was built with (the fingerprints tell); then each control's
+  // element by its name, in the program's order, listened to where the user acts on it.
+  function connect(markup, fingerprint, names, color) {
+    var root = document.getElementById("vibconv");
+    if (!root) {
+      root = document.createElement("main");
+      root.id = "vibconv";
+      document.body.appendChild(root);
+    }
+    if (root.getAttribute("data-markup") !== fingerprint) {
+      root.innerHTML = markup;
+      root.setAttribute("data-markup", fingerprint);
+    }
+    if (color) document.body.style.backgroundColor = color;
+    names.split("\n").forEach(function (name, index) {
+      var el = name && document.getElementById(name);
+      if (el) adopt(index, el);
+    });
+    connected = true;
+  }
+
+  function adopt(index, el) {
+    var kind = KINDS[el.tagName];
+    var it = { el: el, kind: kind, text: "", start: 0, end: 0, number: false };
     if (kind === EDIT) {
-      el = document.createElement("input");
-      el.type = "text";
-      el.autocomplete = "off";
-      el.spellcheck = false;
-      el.setAttribute("autocapitalize", "off");
-      el.setAttribute("autocorrect", "off");
-    } else if (kind === BUTTON) {
-      el = document.createElement("button");
-      el.type = "button";
-    } else if (kind === PAINTED) {
-      el = document.createElement("canvas");
+      it.text = el.defaultValue;
+      it.number = el.inputMode === "decimal";
+      if (el.value !== it.text) el.value = it.text;
+    } else if (kind === FORM) {
+      var caption = document.getElementById(el.id + "Caption");
+      it.text = caption ? caption.textContent : "";
+      if (document.title !== it.text) document.title = it.text;
     } else {
-      el = document.createElement(kind === FORM ? "main" : "span");
+      it.text = el.textContent;
     }
-    el.id = name;
-    var it = { el: el, kind: kind, text: "", start: 0, end: 0, picture: null };
     items[index] = it;
-    if (kind === FORM) {
-      area = el;
-      document.body.appendChild(el);
-    } else {
-      items[parent].el.appendChild(el);
-      if (kind === EDIT || kind === BUTTON) listen(index, el, kind);
-    }
+    if (kind === EDIT || kind === BUTTON) listen(index, el, kind);
   }
 
-  var FRAMES = ["0", "1px solid #000", "2px solid", "1px solid"];
-
-  function place(index, left, top, width, height, frame) {
-    var s = items[index].el.style;
-    if (items[index].kind === FORM) areaSize = [width, height];
-    if (items[index].kind !== FORM) {
-      s.left = left + "px";
-      s.top = top + "px";
-    }
-    s.width = width + "px";
-    s.height = height + "px";
-    s.border = FRAMES[frame];
-    s.borderColor = frame === 2 ? "#a0a0a0 #fff #fff #a0a0a0" : frame === 3 ? "#a0a0a0 #fff #fff #a0a0a0" : "";
-    s.boxShadow = frame === 2 ? "inset 1px 1px #696969, inset -1px -1px #e3e3e3" : "";
-    if (items[index].kind === FORM) layout();
-  }
-
-  function look(index, visible, enabled, readOnly, isDefault, color, fontHeight, weight, face) {
-    var it = items[index], s = it.el.style;
-    s.display = visible ? "" : "none";
+  function look(index, style, classes, enabled, readOnly) {
+    var it = items[index];
+    if (!it) return;
+    it.el.setAttribute("style", style);
+    if (it.el.className !== classes) it.el.className = classes;
     if (it.kind === EDIT || it.kind === BUTTON) it.el.disabled = !enabled;
     if (it.kind === EDIT) it.el.readOnly = !!readOnly;
-    if (it.kind === BUTTON) it.el.classList.toggle("default", !!isDefault);
-    s.backgroundColor = it.kind === STATIC ? "transparent" : rgb(color);
-    if (it.kind === FORM) document.body.style.backgroundColor = rgb(color);
-    var px = Math.abs(fontHeight) || 11;
-    s.font = (weight || 400) + " " + px + "px " + (face ? JSON.stringify(face) + ", " : "") +
-             "Tahoma, \"DejaVu Sans\", sans-serif";
   }
 
   function text(index, value) {
     var it = items[index];
+    if (!it) return;
     it.text = value;
-    if (it.kind === FORM) document.title = value;
-    else if (it.kind === EDIT) it.el.value = value;
-    else if (it.kind !== PAINTED) it.el.textContent = value;
+    if (it.kind === FORM) {
+      document.title = value;
+      var caption = document.getElementById(it.el.id + "Caption");
+      if (caption) caption.textContent = value;
+    } else if (it.kind === EDIT) {
+      it.el.value = value;
+    } else if (it.kind !== PAINTED) {
+      it.el.textContent = value;
+    }
+  }
+
+  function pressed(index, on) {
+    var it = items[index];
+    if (it) it.el.setAttribute("aria-pressed", on ? "true" : "false");
   }
 
   function select(index, start, end) {
     var it = items[index];
+    if (!it) return;
     it.start = start;
     it.end = end;
     it.el.setSelectionRange(start, end);
@@ -219,10 +254,9 @@ var VibPage = (function () {
     }
   }
 
-  // Screen pixels per client pixel: the browser's own ratio times the window's scale on a
-  // narrow screen.
+  // Screen pixels per client pixel: the controls keep their own sizes in both layouts.
   function pixelRatio() {
-    return Math.max(0.25, (window.devicePixelRatio || 1) * areaScale);
+    return Math.max(0.25, window.devicePixelRatio || 1);
   }
 
   // Replays the drawing operations of one paint: kind, box, from, to, colour, pen width and
@@ -230,7 +264,9 @@ var VibPage = (function () {
   // so that the lamps stay sharp where a client pixel takes more than one; the picture grows
   // by whole steps with square pixels from a ratio of 2, as the window's does from 192 dpi.
   function paint(index, width, height, ops) {
-    var it = items[index], canvas = it.el, ratio = pixelRatio();
+    var it = items[index];
+    if (!it) return;
+    var canvas = it.el, ratio = pixelRatio(), picture = pictures[index];
     it.painted = { width: width, height: height, ops: Int32Array.from(ops), ratio: ratio };
     var w = Math.max(1, Math.round(width * ratio)), h = Math.max(1, Math.round(height * ratio));
     if (canvas.width !== w) canvas.width = w;
@@ -267,14 +303,14 @@ var VibPage = (function () {
         c.moveTo(fx + half, fy + half);
         c.lineTo(tx + half, ty + half);
         c.stroke();
-      } else if (kind === 4 && it.picture) {
+      } else if (kind === 4 && picture) {
         if (sx === 1 && sy === 1) {
-          c.putImageData(it.picture, l, t);  // opaque: a copy is the drawing
+          c.putImageData(picture, l, t);  // opaque: a copy is the drawing
         } else {
-          var picture = zoomedPicture(it, Math.max(1, Math.floor(Math.min(sx, sy))));
+          var zoomed = zoomedPicture(it, picture, Math.max(1, Math.floor(Math.min(sx, sy))));
           c.setTransform(1, 0, 0, 1, 0, 0);
-          c.drawImage(picture, Math.round(l * sx), Math.round(t * sy),
-                      Math.round(it.picture.width * sx), Math.round(it.picture.height * sy));
+          c.drawImage(zoomed, Math.round(l * sx), Math.round(t * sy),
+                      Math.round(picture.width * sx), Math.round(picture.height * sy));
           c.setTransform(sx, 0, 0, sy, 0, 0);
         }
       }
@@ -283,12 +319,12 @@ var VibPage = (function () {
 
   // The picture grown by a whole zoom with square pixels; what is left to the screen's ratio
   // the canvas smooths, as the browser would.
-  function zoomedPicture(it, zoom) {
+  function zoomedPicture(it, picture, zoom) {
     if (it.zoomed && it.zoomed.zoom === zoom) return it.zoomed;
     var plain = document.createElement("canvas");
-    plain.width = it.picture.width;
-    plain.height = it.picture.height;
-    plain.getContext("2d").putImageData(it.picture, 0, 0);
+    plain.width = picture.width;
+    plain.height = picture.height;
+    plain.getContext("2d").putImageData(picture, 0, 0);
     var zoomed = plain;
     if (zoom > 1) {
       zoomed = document.createElement("canvas");
@@ -303,7 +339,7 @@ var VibPage = (function () {
     return zoomed;
   }
 
-  // Paints again what a change of the screen's ratio or of the window's scale has blurred.
+  // Paints again what a change of the screen's ratio has blurred.
   function repaint() {
     var ratio = pixelRatio();
     items.forEach(function (it, index) {
@@ -317,10 +353,12 @@ var VibPage = (function () {
     matchMedia("(resolution: " + window.devicePixelRatio + "dppx)").addEventListener(
         "change", function () { repaint(); watchRatio(); }, { once: true });
   }
+  // A page zoom resizes the page too, and changes the ratio.
+  window.addEventListener("resize", repaint);
 
   // pixels: R, G, B, A bytes, rows top to bottom, every pixel opaque.
   function picture(index, width, height, pixels) {
-    items[index].picture = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
+    pictures[index] = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
   }
 
   // A message box: modal, its caption, its text and OK; Escape closes it as OK does.
@@ -351,30 +389,8 @@ var VibPage = (function () {
     ok.focus();
   }
 
-  // The window keeps its proportions; a screen narrower than the window scales it to the width.
-  function layout() {
-    if (!area) return;
-    var width = areaSize[0], height = areaSize[1];
-    var viewWidth = document.documentElement.clientWidth, viewHeight = window.innerHeight;
-    var scale = width > viewWidth ? viewWidth / width : 1;
-    area.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
-    area.style.left = Math.max(0, (viewWidth - width * scale) / 2) + "px";
-    area.style.top = Math.max(0, (viewHeight - height * scale) / 2) + "px";
-    if (scale !== areaScale) {
-      areaScale = scale;
-      repaint();
-    }
-  }
-  // A page zoom resizes the page too, and changes the ratio.
-  window.addEventListener("resize", function () {
-    layout();
-    repaint();
-  });
-
-  // Both happen before the page's first frame; the window is placed for that frame.
   function ready() {
     performance.mark("vibconv-ready");
-    layout();
     watchRatio();
   }
 
@@ -386,7 +402,7 @@ var VibPage = (function () {
   };
 
   return {
-    create: create, place: place, look: look, text: text, select: select, focus: focus,
+    connect: connect, look: look, text: text, pressed: pressed, select: select, focus: focus,
     paint: paint, picture: picture, showBox: showBox, ready: ready,
     boxOpen: function () { return boxShown; }
   };
