@@ -49,11 +49,9 @@ EM_JS(void, JsPaint, (int index, int width, int height, const std::int32_t* ops,
 EM_JS(void, JsPicture, (int index, int width, int height, const std::uint32_t* pixels), {
     VibPage.picture(index, width, height, HEAPU8.slice(pixels, pixels + width * height * 4));
 });
-EM_JS(void, JsShowBox, (const char* caption, const char* text), {
-    VibPage.showBox(UTF8ToString(caption), UTF8ToString(text));
-});
-EM_JS(int, JsBoxOpen, (), {
-    return VibPage.boxOpen() ? 1 : 0;
+// The program goes on once the user has closed the box, as after a system box.
+EM_ASYNC_JS(void, JsBox, (const char* caption, const char* text), {
+    await VibPage.showBox(UTF8ToString(caption), UTF8ToString(text));
 });
 EM_JS(void, JsReady, (), {
     VibPage.ready();
@@ -290,9 +288,7 @@ void UpdateOne(int index, Shown& shown) {
 
 int AnswerBox(const MessageBoxRequest& request) {
     Update();
-    JsShowBox(Cp1251ToUtf8(request.Caption).c_str(), Cp1251ToUtf8(request.Text).c_str());
-    // The program goes on once the user has closed the box, as after a system box.
-    while (JsBoxOpen() != 0) emscripten_sleep(4);
+    JsBox(Cp1251ToUtf8(request.Caption).c_str(), Cp1251ToUtf8(request.Text).c_str());
     focusPending = true;  // the box had it; the owner's focus goes back
     Update();
     return win::IdOk;

@@ -361,7 +361,8 @@ var VibPage = (function () {
     pictures[index] = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
   }
 
-  // A message box: modal, its caption, its text and OK; Escape closes it as OK does.
+  // A message box: modal, its caption, its text and OK; Escape closes it as OK does. The
+  // promise is kept once it is closed.
   function showBox(caption, message) {
     var box = document.createElement("dialog");
     box.id = "MessageBox";
@@ -378,15 +379,19 @@ var VibPage = (function () {
     ok.type = "button";
     ok.textContent = "OK";
     ok.addEventListener("click", function () { box.close(); });
-    box.addEventListener("close", function () {
-      box.remove();
-      boxShown = false;
+    var closed = new Promise(function (resolve) {
+      box.addEventListener("close", function () {
+        box.remove();
+        boxShown = false;
+        resolve();
+      });
     });
     box.append(head, body, ok);
     document.body.appendChild(box);
     boxShown = true;
     box.showModal();
     ok.focus();
+    return closed;
   }
 
   function ready() {
@@ -403,7 +408,6 @@ var VibPage = (function () {
 
   return {
     connect: connect, look: look, text: text, pressed: pressed, select: select, focus: focus,
-    paint: paint, picture: picture, showBox: showBox, ready: ready,
-    boxOpen: function () { return boxShown; }
+    paint: paint, picture: picture, showBox: showBox, ready: ready
   };
 })();
