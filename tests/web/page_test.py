@@ -14,8 +14,10 @@ logs no error and asks the network for nothing. Prints each failure and a summar
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -680,6 +682,94 @@ def check_phone(path, check):
         check.equal("console errors", [], browser.console_errors())
 
 
+# Counts the times the window's area is put into the document: the page's reading it is one.
+COUNT_WINDOWS = r"""
+window.vibWindows = 0;
+new MutationObserver(function (records) {
+  records.forEach(function (r) {
+    r.addedNodes.forEach(function (n) {
+      if (n.id === "MainWindow") ++window.vibWindows;
+    });
+  });
+}).observe(document, {childList: true, subtree: true});
+"""
+
+# Holds the program back until the test lets it start.
+HOLD_PROGRAM = r"""
+var go = new Promise(function (resolve) { window.vibStart = resolve; });
+["instantiate", "instantiateStreaming"].forEach(function (name) {
+  var real = WebAssembly[name];
+  WebAssembly[name] = function () {
+    var args = arguments;
+    return go.then(function () { return real.apply(WebAssembly, args); });
+  };
+});
+"""
+
+
+def check_start(path, cases, check):
+    """The page's window is the program's from the start: the program connects to the elements
+    the page file holds, writes its own where the file's are of another window, and nothing
+    the user does before it has started gets into a field behind its back."""
+    check.context = "start: the page file's window"
+    with Browser() as browser:
+        browser.before_scripts(COUNT_WINDOWS)
+        page = Page(browser, path)
+        page.open()
+        check.equal("the window's area put in once, by the page", 1, browser.run("return vibWindows"))
+    check.context = "start: a page file with another window"
+    with open(path, encoding="utf-8") as f:
+        html = f.read()
+    label = next(c["text"] for c in cases["controls"] if c["name"] == "AmplitudeLabel")
+    stale = html.replace(">" + label + "<", ">stale<", 1)
+    stale = re.sub(r'data-markup="[0-9a-f]+"', 'data-markup="00000000"', stale, count=1)
+    with tempfile.TemporaryDirectory(prefix="vibconv-page-") as directory:
+        other = os.path.join(directory, "vibconv.html")
+        with open(other, "w", encoding="utf-8") as f:
+            f.write(stale)
+        with Browser() as browser:
+            browser.before_scripts(COUNT_WINDOWS)
+            page = Page(browser, other)
+            page.open()
+            check.equal("the program's window written over it", [2, label], browser.run(
+                "return [vibWindows, document.getElementById('AmplitudeLabel').textContent];"))
+            page.click("DisplacementButton")
+            page.focus("AmplitudeEdit", select_all=True)
+            page.type("25")
+            state = page.state()
+            check.equal("and it works", ["25", "x--"],
+                        [state["fields"]["DisplacementEdit"], state["lamps"]])
+            check.equal("console errors", [], browser.console_errors())
+    check.context = "start: input before the program"
+    with Browser(390, 844, 3.0, True) as browser:
+        browser.before_scripts(HOLD_PROGRAM)
+        browser.open(path)
+        browser.run_async("var done = arguments[0]; (function wait() {"
+                          " if (document.getElementById('VelocityButton')) done(true);"
+                          " else setTimeout(wait, 5); })();")
+        browser.run("document.getElementById('AmplitudeEdit').focus()")
+        browser.cdp("Input.insertText", {"text": "5"})
+        browser.run("document.getElementById('VelocityButton').click()")
+        check.equal("nothing typed before the program", "",
+                    browser.run("return document.getElementById('AmplitudeEdit').value"))
+        browser.run("vibStart()")
+        page = Page(browser, path)
+        page.b.run_async("var done = arguments[0]; (function wait() {"
+                         " if (performance.getEntriesByName('vibconv-ready').length) done(true);"
+                         " else setTimeout(wait, 5); })();")
+        page.inputs = 0
+        page.b.run("window.vibInputs = 0; ['keydown', 'mouseup'].forEach(function (t) {"
+                   " window.addEventListener(t, function () { ++window.vibInputs; }, true); });")
+        state = page.state()
+        check.equal("the window as the program started it", ["", "1", "---"],
+                    [state["fields"]["AmplitudeEdit"], state["fields"]["FrequencyEdit"],
+                     state["lamps"]])
+        page.focus("AmplitudeEdit")
+        page.insert("7")
+        check.equal("typed once the program runs", "7", page.state()["fields"]["AmplitudeEdit"])
+        check.equal("console errors", [], browser.console_errors())
+
+
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core",
                    "axe.min.js")
 AXE_RULES = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"]
@@ -938,6 +1028,8 @@ def main():
             check.context = "oracle: the page's own logs"
             check.equal("console errors", [], browser.console_errors())
             check.equal("requests", [], browser.foreign_requests(page.url))
+    if wanted("start"):
+        check_start(args.page, cases, check)
     if wanted("phone"):
         check_phone(args.page, check)
     if wanted("accessibility"):
