@@ -19,12 +19,14 @@ if (typeof WebAssembly !== "object") {
   ShowUnsupported();
 }
 
-// The module travels in the page deflated, as base64 in a data block beside this script: the
+// The module travels in the page deflated, as base64 in a data block before this script: the
 // browser keeps that as text without the script compiler reading through it, as it would a
-// string literal, and the page holds less than half of the module's size. The browser inflates
-// it straight into its streaming compiler (an in-memory response: no request); the program
-// starts once the module is instantiated.
-Module["instantiateWasm"] = function (imports, receive) {
+// string literal, and the page holds less than half of the module's size. As soon as this
+// script runs, the browser inflates it straight into its streaming compiler (an in-memory
+// response: no request) and compiles it while it reads the rest of the page; the program
+// starts once the runtime has instantiated the module.
+var VibModule = (function () {
+  if (typeof WebAssembly !== "object") return null;
   var block = document.getElementById("vibconv-wasm"), text = block.textContent, packed;
   block.remove();
   if (typeof Uint8Array.fromBase64 === "function") {
@@ -37,20 +39,25 @@ Module["instantiateWasm"] = function (imports, receive) {
   // Browsers from before the streaming inflater and compiler (some phones still run them) take
   // the page's own inflater and the plain compiler.
   function plain() {
-    return WebAssembly.instantiate(InflateRaw(packed), imports);
+    return WebAssembly.compile(InflateRaw(packed));
   }
-  var started;
   try {
     var inflate = new DecompressionStream("deflate-raw"), writer = inflate.writable.getWriter();
     writer.write(packed);
     writer.close();
     var wasm = new Response(inflate.readable, { headers: { "Content-Type": "application/wasm" } });
-    started = WebAssembly.instantiateStreaming(wasm, imports).catch(plain);
+    return WebAssembly.compileStreaming(wasm).catch(plain);
   } catch (e) {
-    started = new Promise(function (resolve) { resolve(plain()); });
+    return new Promise(function (resolve) { resolve(plain()); });
   }
-  started.then(function (result) {
-    receive(result.instance, result.module);
-  }, ShowUnsupported);
+})();
+
+Module["instantiateWasm"] = function (imports, receive) {
+  if (!VibModule) return {};
+  VibModule.then(function (module) {
+    return WebAssembly.instantiate(module, imports).then(function (instance) {
+      receive(instance, module);
+    });
+  }).catch(ShowUnsupported);
   return {};
 };

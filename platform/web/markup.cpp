@@ -172,11 +172,38 @@ std::string WindowHtml(std::span<const ElementLook> elements) {
     return out;
 }
 
-std::string Fingerprint(std::string_view html) {
+std::string Fingerprint(std::span<const ElementLook> elements) {
     std::uint32_t hash = 2166136261u;
-    for (const char ch : html) {
-        hash ^= static_cast<unsigned char>(ch);
+    auto add = [&hash](std::string_view bytes) {
+        for (const char ch : bytes) {
+            hash ^= static_cast<unsigned char>(ch);
+            hash *= 16777619u;
+        }
+        hash ^= 0xFFu;  // an end mark: "ab" + "c" is not "a" + "bc"
         hash *= 16777619u;
+    };
+    for (const ElementLook& e : elements) {
+        const std::int32_t numbers[] = {static_cast<std::int32_t>(e.kind),
+                                        e.parent,
+                                        e.box.Left,
+                                        e.box.Top,
+                                        e.box.Width,
+                                        e.box.Height,
+                                        e.frame,
+                                        e.visible,
+                                        e.enabled,
+                                        e.readOnly,
+                                        e.isDefault,
+                                        static_cast<std::int32_t>(e.color),
+                                        e.fontHeight,
+                                        e.fontWeight,
+                                        e.number,
+                                        e.decorative,
+                                        e.pressed ? 1 + *e.pressed : 0};
+        for (const std::int32_t n : numbers) {
+            add(std::string_view(reinterpret_cast<const char*>(&n), sizeof n));
+        }
+        for (const std::string_view text : {e.name, e.fontFace, e.text, e.labelledBy}) add(text);
     }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out(8, '0');

@@ -50,7 +50,8 @@ std::string CssColor(std::uint32_t color);
 // (<h1 id="NAMECaption" class="caption">), its client area (<div class="window">) and the
 // controls in it, in the order given.
 std::string WindowHtml(std::span<const ElementLook> elements);
-// A short fingerprint of a markup text (FNV-1a, 32 bits, in hex).
-std::string Fingerprint(std::string_view html);
+// A short fingerprint of the elements (FNV-1a over what the markup writes of them, 32 bits, in
+// hex): a page that holds the markup of elements with this fingerprint needs no other.
+std::string Fingerprint(std::span<const ElementLook> elements);
 
 }  // namespace vib::page

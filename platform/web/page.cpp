@@ -22,10 +22,11 @@
 
 // The page's side lives in platform/web/page.js (VibPage); texts cross as UTF-8.
 // clang-format off
-EM_JS(void, JsConnect, (const char* html, const char* fingerprint, const char* names,
-                        const char* color), {
-    VibPage.connect(UTF8ToString(html), UTF8ToString(fingerprint), UTF8ToString(names),
-                    UTF8ToString(color));
+EM_JS(int, JsConnect, (const char* fingerprint, const char* names), {
+    return VibPage.connect(UTF8ToString(fingerprint), UTF8ToString(names)) ? 1 : 0;
+});
+EM_JS(void, JsWrite, (const char* html, const char* fingerprint, const char* color), {
+    VibPage.write(UTF8ToString(html), UTF8ToString(fingerprint), UTF8ToString(color));
 });
 EM_JS(void, JsLook, (int index, const char* style, const char* classes, int enabled,
                      int readOnly), {
@@ -222,8 +223,10 @@ void Connect() {
         names += shown.name;
         names += '\n';
     }
-    const std::string html = WindowHtml(looks);
-    JsConnect(html.c_str(), Fingerprint(html).c_str(), names.c_str(), color.c_str());
+    const std::string fingerprint = Fingerprint(looks);
+    if (JsConnect(fingerprint.c_str(), names.c_str()) != 0) return;
+    JsWrite(WindowHtml(looks).c_str(), fingerprint.c_str(), color.c_str());
+    JsConnect(fingerprint.c_str(), names.c_str());
 }
 
 void ShowPaint(int index, Shown& shown, std::span<const CanvasOp> ops) {
@@ -275,11 +278,17 @@ void UpdateOne(int index, Shown& shown) {
             shown.text = std::move(text);
         }
     }
+    // A field's selection shows only while it has the focus, and setting it lays the page out
+    // at once: the others keep theirs for when they get the focus.
     if ((pending & kSelection) != 0 && shown.kind == ControlKind::Edit) {
-        const Selection sel = static_cast<EditControl&>(c).GetSelection();
-        if (textChanged || sel != shown.selection) {
-            shown.selection = sel;
-            JsSelect(index, sel.Start, sel.End);
+        if (!c.Focused()) {
+            shown.pending |= kSelection;
+        } else {
+            const Selection sel = static_cast<EditControl&>(c).GetSelection();
+            if (textChanged || sel != shown.selection) {
+                shown.selection = sel;
+                JsSelect(index, sel.Start, sel.End);
+            }
         }
     }
     // The paint reaches the page through the observer.
@@ -326,6 +335,22 @@ Control* Target(int index) {
     return shown != nullptr && shown->control->Exists() ? shown->control : nullptr;
 }
 
+// A selection the field kept for when it gets the focus gives way to the page's own.
+void DropSelection(int index) {
+    if (Shown* shown = Find(index)) shown->pending &= static_cast<std::uint8_t>(~kSelection);
+}
+
+// The focused element last: a new text in it lays the page out, once the others have theirs.
+void UpdateAll() {
+    if (!connected) Connect();
+    auto& all = Attached();
+    const int focused = IndexOf(Control::FocusedControl());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (static_cast<int>(i) != focused) UpdateOne(static_cast<int>(i), all[i]);
+    }
+    if (Shown* shown = Find(focused)) UpdateOne(focused, *shown);
+}
+
 }  // namespace
 
 void Attach(Control& control, std::string_view name, Presentation presentation) {
@@ -340,12 +365,14 @@ void Attach(Control& control, std::string_view name, Presentation presentation) 
 void SetPicture(Control& control, const Bitmap& picture) {
     const int index = IndexOf(&control);
     if (index < 0 || picture.IsEmpty()) return;
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(picture.Width()) * picture.Height());
+    // A plain loop into a vector of its final size: it runs once, before the module is
+    // optimised.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(picture.Width()) *
+                                      static_cast<std::size_t>(picture.Height()));
+    std::uint32_t* out = pixels.data();
     for (int y = 0; y < picture.Height(); ++y) {
         // 0xAABBGGRR in memory is the page's R, G, B, A byte order.
-        for (int x = 0; x < picture.Width(); ++x)
-            pixels.push_back(picture.Pixel(x, y) | 0xFF000000u);
+        for (int x = 0; x < picture.Width(); ++x) *out++ = picture.Pixel(x, y) | 0xFF000000u;
     }
     JsPicture(index, picture.Width(), picture.Height(), pixels.data());
 }
@@ -356,16 +383,12 @@ void FollowModel() {
 }
 
 void Update() {
-    if (!connected) Connect();
-    auto& all = Attached();
-    for (std::size_t i = 0; i < all.size(); ++i) UpdateOne(static_cast<int>(i), all[i]);
+    UpdateAll();
     if (std::exchange(focusPending, false)) JsFocus(IndexOf(Control::FocusedControl()));
 }
 
 void MarkReady() {
-    if (!connected) Connect();
-    auto& all = Attached();
-    for (std::size_t i = 0; i < all.size(); ++i) UpdateOne(static_cast<int>(i), all[i]);
+    UpdateAll();
     JsReady();
     // Focusing lays the page out at once; the browser would do so for its first frame anyway.
     focusPending = false;
@@ -392,8 +415,12 @@ EMSCRIPTEN_KEEPALIVE void vib_page_select(int index, int start, int end) {
         static_cast<vib::EditControl*>(c)->SetSelection(start, end);
 }
 
+// The user put the focus in an element: where they put the caret is the page's to tell.
 EMSCRIPTEN_KEEPALIVE void vib_page_focus(int index) {
-    if (vib::Control* c = vib::page::Target(index)) c->Focus();
+    if (vib::Control* c = vib::page::Target(index)) {
+        vib::page::DropSelection(index);
+        c->Focus();
+    }
     vib::page::Update();
 }
 

@@ -166,26 +166,32 @@ var VibPage = (function () {
     });
   }
 
-  // The program's first update: the page file's window, or the markup given when the window
-  // differs from the one the page was built with (the fingerprints tell); then each control's
-  // element by its name, in the program's order, listened to where the user acts on it.
-  function connect(markup, fingerprint, names, color) {
+  // The program's first update: whether the page file's window is the program's (the
+  // fingerprints tell), and if so each control's element by its name, in the program's order,
+  // listened to where the user acts on it.
+  function connect(fingerprint, names) {
+    var root = document.getElementById("vibconv");
+    if (!root || root.getAttribute("data-markup") !== fingerprint) return false;
+    names.split("\n").forEach(function (name, index) {
+      var el = name && document.getElementById(name);
+      if (el) adopt(index, el);
+    });
+    connected = true;
+    return true;
+  }
+
+  // The program's own window where the page file's is another (the information switch shows
+  // none); the page file has the window's colour too.
+  function write(markup, fingerprint, color) {
     var root = document.getElementById("vibconv");
     if (!root) {
       root = document.createElement("main");
       root.id = "vibconv";
       document.body.appendChild(root);
     }
-    if (root.getAttribute("data-markup") !== fingerprint) {
-      root.innerHTML = markup;
-      root.setAttribute("data-markup", fingerprint);
-    }
+    root.innerHTML = markup;
+    root.setAttribute("data-markup", fingerprint);
     if (color) document.body.style.backgroundColor = color;
-    names.split("\n").forEach(function (name, index) {
-      var el = name && document.getElementById(name);
-      if (el) adopt(index, el);
-    });
-    connected = true;
   }
 
   function adopt(index, el) {
@@ -407,7 +413,7 @@ var VibPage = (function () {
   };
 
   return {
-    connect: connect, look: look, text: text, pressed: pressed, select: select, focus: focus,
+    connect: connect, write: write, look: look, text: text, pressed: pressed, select: select, focus: focus,
     paint: paint, picture: picture, showBox: showBox, ready: ready
   };
 })();

@@ -5,8 +5,8 @@ browser's processor slowed down as a slow phone's is (DevTools' CPU throttling, 
 
   - the page's size as one file (at most 256 KiB);
   - from navigation to the first field ready for input (the "vibconv-ready" mark): the medians
-    of --runs loads of each page, taken in turns, as a ratio to the hand-written page (at most
-    1.1), and the same without the slowdown;
+    of --runs loads of each page, taken in turns and each from an empty page, as a ratio to the
+    hand-written page (at most 1.1), and the same without the slowdown;
   - from a keystroke to its results in the fields ("vibconv-settled") and to the frame that
     shows them, as ratios to the same floor (the frame's at most 1.1).
 
@@ -70,6 +70,8 @@ def hand_page(directory):
 
 
 def ready_time(browser, path):
+    # From an empty page, so that no load pays for leaving the one before.
+    browser.driver.get("about:blank")
     browser.open(path)
     return browser.run_async(READY_TIME)
 

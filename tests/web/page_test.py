@@ -908,8 +908,9 @@ OLDER_BROWSERS = [
     ("a browser whose DecompressionStream has no raw deflate",
      "window.DecompressionStream = function () { throw new TypeError('unsupported format'); };",
      "DecompressionStream.length === 0"),
-    ("a browser without the streaming compiler", "delete WebAssembly.instantiateStreaming;",
-     "!('instantiateStreaming' in WebAssembly)"),
+    ("a browser without the streaming compiler",
+     "delete WebAssembly.instantiateStreaming; delete WebAssembly.compileStreaming;",
+     "!('instantiateStreaming' in WebAssembly) && !('compileStreaming' in WebAssembly)"),
 ]
 
 

@@ -111,13 +111,23 @@ TEST(PageMarkup, EachElementSaysWhatItIs) {
 
 TEST(PageMarkup, AnotherWindowHasAnotherFingerprint) {
     const ElementLook field = Control(ControlKind::Edit, "Field", "1");
-    ElementLook other = field;
-    other.text = "2";
-    const std::vector<ElementLook> one = {Form(), field}, two = {Form(), other};
-    const std::string a = WindowHtml(one), b = WindowHtml(two);
-    EXPECT_EQ(Fingerprint(a), Fingerprint(WindowHtml(one)));
-    EXPECT_NE(Fingerprint(a), Fingerprint(b));
-    EXPECT_EQ(8u, Fingerprint(a).size());
+    const std::vector<ElementLook> one = {Form(), field};
+    EXPECT_EQ(Fingerprint(one), Fingerprint(std::vector<ElementLook>{Form(), field}));
+    EXPECT_EQ(8u, Fingerprint(one).size());
+    // Whatever the markup shows of an element changes the fingerprint.
+    std::vector<std::vector<ElementLook>> others(6, one);
+    others[0][1].text = "2";
+    others[1][1].box.Left = 11;
+    others[2][1].visible = false;
+    others[3][1].number = true;
+    others[4][1].labelledBy = "Label";
+    others[5][1].pressed = false;
+    for (const auto& other : others) EXPECT_NE(Fingerprint(one), Fingerprint(other));
+    // Texts that only move their border between fields are other texts.
+    ElementLook moved = field;
+    moved.name = "Fiel";
+    moved.fontFace = "dMS Sans Serif";
+    EXPECT_NE(Fingerprint(one), Fingerprint(std::vector<ElementLook>{Form(), moved}));
     // No form, no window: the page shows nothing of it.
     EXPECT_EQ("", WindowHtml(std::vector<ElementLook>{field}));
 }
