@@ -22,18 +22,12 @@ var VibPage = (function () {
   "use strict";
   var FORM = 0, EDIT = 1, BUTTON = 2, STATIC = 3, PAINTED = 4;
   var KINDS = { DIV: FORM, INPUT: EDIT, BUTTON: BUTTON, SPAN: STATIC, CANVAS: PAINTED };
-  var items = [], pictures = [];
+  var items = [], byName = {}, pictures = [];
   var connected = false, selfFocus = false, boxShown = false;
   var queued = 0, idleWaiters = [];
-  var queue = Promise.resolve();
-
-  // The window is on the page before the program is: until it connects, what the user does in
-  // the window goes nowhere, as in a window not yet shown.
-  ["beforeinput", "paste", "cut", "drop", "keydown"].forEach(function (type) {
-    document.addEventListener(type, function (e) {
-      if (!connected && e.target.closest && e.target.closest(".window")) e.preventDefault();
-    }, true);
-  });
+  // The window takes input as soon as it is on the page: what comes before the program has
+  // connected waits in the queue, in order, until it has.
+  var begin, queue = new Promise(function (resolve) { begin = resolve; });
 
   function rgb(bgr) {
     var value = ((bgr & 0xff) << 16) | (bgr & 0xff00) | ((bgr >>> 16) & 0xff);
@@ -58,8 +52,12 @@ var VibPage = (function () {
     });
   }
 
-  function call(name, types, args) {
-    return Module.ccall(name, null, types, args, { async: true });
+  // The program's entry point for an input to the element; nothing where the program has not
+  // connected the element (a window written over it).
+  function call(it, name, types, args) {
+    if (it.index < 0) return undefined;
+    return Module.ccall(name, null, ["number"].concat(types), [it.index].concat(args),
+                        { async: true });
   }
 
   // The decimal key of a phone's keypad types a comma in many languages, where the field reads
@@ -71,38 +69,67 @@ var VibPage = (function () {
   }
 
   // The field's own caret and selection go to the program before a key acts on them.
-  function act(index, name, types, args) {
+  function act(it, name, types, args) {
     enqueue(function () {
-      var it = items[index];
-      if (it.kind === EDIT) {
+      if (it.kind === EDIT && it.index >= 0) {
         Module.ccall("vib_page_select", null, ["number", "number", "number"],
-                     [index, it.el.selectionStart, it.el.selectionEnd]);
+                     [it.index, it.el.selectionStart, it.el.selectionEnd]);
       }
-      return call(name, types, [index].concat(args));
+      return call(it, name, types, args);
     });
   }
 
-  function key(index, code, shift) {
-    act(index, "vib_page_key", ["number", "number", "number"], [code, shift ? 1 : 0]);
+  function key(it, code, shift) {
+    act(it, "vib_page_key", ["number", "number"], [code, shift ? 1 : 0]);
   }
-  function type(index, text) {
-    if (text) act(index, "vib_page_type", ["number", "string"], [text]);
+  function type(it, text) {
+    if (text) act(it, "vib_page_type", ["string"], [text]);
   }
-  function paste(index, text) {
-    act(index, "vib_page_paste", ["number", "string"], [text || ""]);
+  function paste(it, text) {
+    act(it, "vib_page_paste", ["string"], [text || ""]);
+  }
+
+  // The element of a control as the page first meets it: from the program's update, or from
+  // the user's input before that.
+  function itemOf(el) {
+    var it = byName[el.id];
+    if (it && it.el === el) return it;
+    var kind = KINDS[el.tagName];
+    it = { el: el, kind: kind, index: -1, text: el.textContent, start: 0, end: 0, number: false };
+    if (kind === EDIT) {
+      it.text = el.defaultValue;
+      it.number = el.inputMode === "decimal";
+    }
+    byName[el.id] = it;
+    return it;
+  }
+
+  // The field or button of the window an event is for.
+  function target(e, kind) {
+    var el = e.target;
+    if (!el || !el.id || KINDS[el.tagName] !== kind || !el.closest(".window")) return null;
+    return itemOf(el);
   }
 
   // Keys the program handles itself; the field keeps the caret keys, the page's own.
   var EDIT_KEYS = [8, 9, 13, 27, 33, 34, 38, 40, 46];
   var BUTTON_KEYS = [9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40];
 
-  function listen(index, el, kind) {
-    el.addEventListener("focus", function () {
+  // The user's input is listened to on the document, once for every element of the window.
+  function on(type, kind, handle) {
+    document.addEventListener(type, function (e) {
+      var it = target(e, kind);
+      if (it) handle(it, e);
+    });
+  }
+
+  [EDIT, BUTTON].forEach(function (kind) {
+    on("focusin", kind, function (it) {
       if (!selfFocus && !boxShown) {
-        enqueue(function () { return call("vib_page_focus", ["number"], [index]); });
+        enqueue(function () { return call(it, "vib_page_focus", [], []); });
       }
     });
-    el.addEventListener("keydown", function (e) {
+    on("keydown", kind, function (it, e) {
       if (boxShown) { e.preventDefault(); return; }
       if (e.isComposing || e.keyCode === 229) return;
       if (e.ctrlKey || e.metaKey || e.altKey) {
@@ -116,59 +143,54 @@ var VibPage = (function () {
         return;
       }
       e.preventDefault();
-      key(index, e.keyCode, e.shiftKey);
+      key(it, e.keyCode, e.shiftKey);
     });
-    if (kind === BUTTON) {
-      el.addEventListener("keyup", function (e) { e.preventDefault(); });
-      el.addEventListener("click", function (e) {
-        e.preventDefault();
-        if (!boxShown) enqueue(function () { return call("vib_page_click", ["number"], [index]); });
-      });
-      return;
+  });
+  on("keyup", BUTTON, function (it, e) { e.preventDefault(); });
+  on("click", BUTTON, function (it, e) {
+    e.preventDefault();
+    if (!boxShown) enqueue(function () { return call(it, "vib_page_click", [], []); });
+  });
+  on("beforeinput", EDIT, function (it, e) {
+    var t = e.inputType;
+    if (t === "insertCompositionText") return;  // cannot be held back; see compositionend
+    e.preventDefault();
+    if (boxShown) return;
+    var data = e.data != null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : "";
+    if (t === "insertText") type(it, typedText(it, data));
+    else if (t === "insertReplacementText" || t === "insertFromDrop" || t === "insertFromYank") paste(it, data);
+    else if (t === "insertFromPaste") paste(it, data);
+    else if (t === "deleteContentBackward") key(it, 8, false);
+    else if (t === "deleteContentForward") key(it, 46, false);
+    else if (t === "insertLineBreak" || t === "insertParagraph") key(it, 13, false);
+  });
+  // The clipboard's own text, line breaks and all: the field takes its first line.
+  on("paste", EDIT, function (it, e) {
+    e.preventDefault();
+    if (!boxShown) paste(it, e.clipboardData ? e.clipboardData.getData("text/plain") : "");
+  });
+  on("cut", EDIT, function (it, e) {
+    e.preventDefault();
+    var from = it.el.selectionStart, to = it.el.selectionEnd;
+    if (from === to || boxShown) return;
+    if (e.clipboardData) e.clipboardData.setData("text/plain", it.text.substring(from, to));
+    key(it, 46, false);
+  });
+  on("compositionend", EDIT, function (it, e) {
+    it.el.value = it.text;
+    type(it, typedText(it, e.data));
+  });
+  // Whatever reached the field around the program is put back.
+  on("input", EDIT, function (it) {
+    if (it.el.value !== it.text) {
+      it.el.value = it.text;
+      it.el.setSelectionRange(it.start, it.end);
     }
-    el.addEventListener("beforeinput", function (e) {
-      var t = e.inputType;
-      if (t === "insertCompositionText") return;  // cannot be held back; see compositionend
-      e.preventDefault();
-      if (boxShown) return;
-      var data = e.data != null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : "";
-      if (t === "insertText") type(index, typedText(items[index], data));
-      else if (t === "insertReplacementText" || t === "insertFromDrop" || t === "insertFromYank") paste(index, data);
-      else if (t === "insertFromPaste") paste(index, data);
-      else if (t === "deleteContentBackward") key(index, 8, false);
-      else if (t === "deleteContentForward") key(index, 46, false);
-      else if (t === "insertLineBreak" || t === "insertParagraph") key(index, 13, false);
-    });
-    // The clipboard's own text, line breaks and all: the field takes its first line.
-    el.addEventListener("paste", function (e) {
-      e.preventDefault();
-      if (!boxShown) paste(index, e.clipboardData ? e.clipboardData.getData("text/plain") : "");
-    });
-    el.addEventListener("cut", function (e) {
-      e.preventDefault();
-      var it = items[index], from = el.selectionStart, to = el.selectionEnd;
-      if (from === to || boxShown) return;
-      if (e.clipboardData) e.clipboardData.setData("text/plain", it.text.substring(from, to));
-      key(index, 46, false);
-    });
-    el.addEventListener("compositionend", function (e) {
-      var it = items[index];
-      el.value = it.text;
-      type(index, typedText(it, e.data));
-    });
-    // Whatever reached the field around the program is put back.
-    el.addEventListener("input", function () {
-      var it = items[index];
-      if (el.value !== it.text) {
-        el.value = it.text;
-        el.setSelectionRange(it.start, it.end);
-      }
-    });
-  }
+  });
 
   // The program's first update: whether the page file's window is the program's (the
-  // fingerprints tell), and if so each control's element by its name, in the program's order,
-  // listened to where the user acts on it.
+  // fingerprints tell), and if so each control's element by its name, in the program's order;
+  // then what the user did before that goes to the program.
   function connect(fingerprint, names) {
     var root = document.getElementById("vibconv");
     if (!root || root.getAttribute("data-markup") !== fingerprint) return false;
@@ -177,6 +199,8 @@ var VibPage = (function () {
       if (el) adopt(index, el);
     });
     connected = true;
+    begin();
+    if (queued === 0) settled();
     return true;
   }
 
@@ -192,24 +216,19 @@ var VibPage = (function () {
     root.innerHTML = markup;
     root.setAttribute("data-markup", fingerprint);
     if (color) document.body.style.backgroundColor = color;
+    byName = {};
   }
 
   function adopt(index, el) {
-    var kind = KINDS[el.tagName];
-    var it = { el: el, kind: kind, text: "", start: 0, end: 0, number: false };
-    if (kind === EDIT) {
-      it.text = el.defaultValue;
-      it.number = el.inputMode === "decimal";
-      if (el.value !== it.text) el.value = it.text;
-    } else if (kind === FORM) {
+    var it = itemOf(el);
+    it.index = index;
+    items[index] = it;
+    if (it.kind === EDIT && el.value !== it.text) el.value = it.text;
+    if (it.kind === FORM) {
       var caption = document.getElementById(el.id + "Caption");
       it.text = caption ? caption.textContent : "";
       if (document.title !== it.text) document.title = it.text;
-    } else {
-      it.text = el.textContent;
     }
-    items[index] = it;
-    if (kind === EDIT || kind === BUTTON) listen(index, el, kind);
   }
 
   function look(index, style, classes, enabled, readOnly) {
@@ -400,20 +419,27 @@ var VibPage = (function () {
     return closed;
   }
 
+  // The window is on the page and takes input: the program has yet to start.
+  function shown() {
+    performance.mark("vibconv-input");
+  }
+
+  // The program has started: input is handled as it comes.
   function ready() {
     performance.mark("vibconv-ready");
     watchRatio();
   }
 
-  // For scripts: a promise kept once every input given so far has been handled.
+  // For scripts: a promise kept once the program has started and every input given so far has
+  // been handled.
   window.vibconvIdle = function () {
     return new Promise(function (resolve) {
-      if (queued === 0) resolve(); else idleWaiters.push(resolve);
+      if (connected && queued === 0) resolve(); else idleWaiters.push(resolve);
     });
   };
 
   return {
     connect: connect, write: write, look: look, text: text, pressed: pressed, select: select, focus: focus,
-    paint: paint, picture: picture, showBox: showBox, ready: ready
+    paint: paint, picture: picture, showBox: showBox, shown: shown, ready: ready
   };
 })();

@@ -709,8 +709,9 @@ var go = new Promise(function (resolve) { window.vibStart = resolve; });
 
 def check_start(path, cases, check):
     """The page's window is the program's from the start: the program connects to the elements
-    the page file holds, writes its own where the file's are of another window, and nothing
-    the user does before it has started gets into a field behind its back."""
+    the page file holds, writes its own where the file's are of another window, and what the
+    user does in the window before the program has started waits for it instead of getting
+    lost or into a field behind its back."""
     check.context = "start: the page file's window"
     with Browser() as browser:
         browser.before_scripts(COUNT_WINDOWS)
@@ -745,28 +746,24 @@ def check_start(path, cases, check):
         browser.before_scripts(HOLD_PROGRAM)
         browser.open(path)
         browser.run_async("var done = arguments[0]; (function wait() {"
-                          " if (document.getElementById('VelocityButton')) done(true);"
+                          " if (performance.getEntriesByName('vibconv-input').length) done(true);"
                           " else setTimeout(wait, 5); })();")
         browser.run("document.getElementById('AmplitudeEdit').focus()")
-        browser.cdp("Input.insertText", {"text": "5"})
+        browser.cdp("Input.insertText", {"text": "0,5"})
         browser.run("document.getElementById('VelocityButton').click()")
-        check.equal("nothing typed before the program", "",
+        check.equal("the field as the program left it, until it starts", "",
                     browser.run("return document.getElementById('AmplitudeEdit').value"))
         browser.run("vibStart()")
         page = Page(browser, path)
-        page.b.run_async("var done = arguments[0]; (function wait() {"
-                         " if (performance.getEntriesByName('vibconv-ready').length) done(true);"
-                         " else setTimeout(wait, 5); })();")
         page.inputs = 0
-        page.b.run("window.vibInputs = 0; ['keydown', 'mouseup'].forEach(function (t) {"
-                   " window.addEventListener(t, function () { ++window.vibInputs; }, true); });")
+        page.b.run("window.vibInputs = 0;")
         state = page.state()
-        check.equal("the window as the program started it", ["", "1", "---"],
-                    [state["fields"]["AmplitudeEdit"], state["fields"]["FrequencyEdit"],
-                     state["lamps"]])
-        page.focus("AmplitudeEdit")
+        check.equal("what was done before the program, once it has started",
+                    ["0.5", "0.5", "-x-"], [state["fields"]["AmplitudeEdit"],
+                                           state["fields"]["VelocityEdit"], state["lamps"]])
+        page.focus("AmplitudeEdit", select_all=True)
         page.insert("7")
-        check.equal("typed once the program runs", "7", page.state()["fields"]["AmplitudeEdit"])
+        check.equal("and then", "7", page.state()["fields"]["AmplitudeEdit"])
         check.equal("console errors", [], browser.console_errors())
 
 
