@@ -208,16 +208,21 @@ void Connect() {
     connected = true;
     auto& all = Attached();
     std::vector<ElementLook> looks;
+    std::vector<int> lookOf(all.size(), -1);  // an element's place among the looks
     std::string names;
     std::string color;
-    for (Shown& shown : all) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Shown& shown = all[i];
         if (shown.control->Exists()) {
             TakeLook(shown);
             shown.text = Cp1251ToUtf8(shown.control->Text());
             if (shown.presentation.pressed) shown.pressed = shown.presentation.pressed();
             // Shown by the markup; a selection and a picture are not.
             shown.pending &= kSelection | kPaint;
-            looks.push_back(LookOf(shown));
+            ElementLook look = LookOf(shown);
+            look.parent = look.parent >= 0 ? lookOf[look.parent] : -1;
+            lookOf[i] = static_cast<int>(looks.size());
+            looks.push_back(look);
             if (shown.kind == ControlKind::Form && color.empty()) color = CssColor(shown.color);
         }
         names += shown.name;
