@@ -64,20 +64,25 @@ void InstallDebugTextBox() {
     SetDebugTextShower(&ShowDebugTextBox);
 }
 
-int RunProgram(std::string_view commandLine) {
-    const Preparation preparation;
+std::unique_ptr<ClassMainForm> StartProgram(std::string_view commandLine, FormHook beforeDelivery) {
     if (IsInfoSwitch(CommandLineArgument(commandLine, 1))) {
         ShowInfoBox();
-        return 0;
+        return nullptr;
     }
     InstallDebugTextBox();
-    {
-        // Built while delivery is silent: setting the fields' first texts reaches nobody.
-        const auto form = std::make_unique<ClassMainForm>();
-        form->As<MainForm>(Id::MainWindow).ShowApplicationWindow();
-        EnableDelivery();
-        RunInitProcs();  // shows the main window
-        StartupMark("show");
+    // Built while delivery is silent: setting the fields' first texts reaches nobody.
+    auto form = std::make_unique<ClassMainForm>();
+    form->As<MainForm>(Id::MainWindow).ShowApplicationWindow();
+    if (beforeDelivery != nullptr) beforeDelivery(*form);
+    EnableDelivery();
+    RunInitProcs();  // shows the main window
+    StartupMark("show");
+    return form;
+}
+
+int RunProgram(std::string_view commandLine) {
+    const Preparation preparation;
+    if (const auto form = StartProgram(commandLine)) {
         Application::Instance().Run();
         // Closing the window has switched delivery off; make sure of it however the loop
         // ended, so that nothing torn down below reaches another element.

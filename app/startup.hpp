@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace vib {
+
+class ClassMainForm;
 
 inline constexpr std::string_view InfoSwitch = "/ih";
 inline constexpr std::string_view InnerMessageName = "inner message";
@@ -44,6 +47,14 @@ void InstallDebugTextBox();
 using StartupMarker = void (*)(const char* milestone);
 void SetStartupMarker(StartupMarker marker);
 void StartupMark(const char* milestone);
+
+// The start-up up to the message loop, for every entry of the program, within a Preparation:
+// with the information switch, the information box and no form; otherwise the main form,
+// built while delivery is silent, shown, and delivery on. `beforeDelivery` (may be null) sees
+// the shown form before any event can run.
+using FormHook = void (*)(ClassMainForm& form);
+std::unique_ptr<ClassMainForm> StartProgram(std::string_view commandLine,
+                                            FormHook beforeDelivery = nullptr);
 
 // The whole program body after the process has started; returns the exit code (always 0).
 // The command line is the process's own (argument 0 is the program).

@@ -80,6 +80,7 @@ class Control {
     // Hides and destroys the native window unless it is already gone.
     virtual ~Control();
 
+    ControlKind GetKind() const { return kind_; }
     Control* Parent() const { return parent_; }
     FormWindow* Form();  // the top-level form this control lives in
     const std::vector<Control*>& Children() const { return children_; }

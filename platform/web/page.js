@@ -1,186 +1,33 @@
-// The page's half of the window (platform/web/page.cpp): one element per control, placed and
-// styled as the control is, and the user's input handed to the program through a queue, one
-// input at a time. An input that opens a message box holds the queue until the box is closed.
+// The page's half of the window (platform/web/page.cpp): the page's elements connected to the
+// program's controls, kept as the controls change, and the user's input handed to the program
+// through a queue, one input at a time. An input that opens a message box holds the queue until
+// the box is closed.
 
-// Where WebAssembly is missing or switched off (some locked-down phones do that) there is no
-// window to show: a line says why, and the runtime's own failure stays out of the console.
-function ShowUnsupported() {
-  if (document.getElementById("Unsupported")) return;
-  var note = document.createElement("p");
-  note.id = "Unsupported";
-  note.textContent = "\u042d\u0442\u043e\u0442 \u0431\u0440\u0430\u0443\u0437\u0435\u0440 " +
-      "\u043d\u0435 \u0432\u044b\u043f\u043e\u043b\u043d\u044f\u0435\u0442 WebAssembly. " +
-      "This browser cannot run WebAssembly.";
-  document.body.appendChild(note);
-}
-if (typeof WebAssembly !== "object") {
-  window.addEventListener("error", function (e) { e.preventDefault(); });
-  window.addEventListener("unhandledrejection", function (e) { e.preventDefault(); });
-  ShowUnsupported();
-}
-
-// The module travels in the page deflated, as base64 in a data block beside this script: the
-// browser keeps that as text without the script compiler reading through it, as it would a
-// string literal, and the page holds less than half of the module's size. The browser inflates
-// it straight into its streaming compiler (an in-memory response: no request); the program
-// starts once the module is instantiated.
-Module["instantiateWasm"] = function (imports, receive) {
-  var block = document.getElementById("vibconv-wasm"), text = block.textContent, packed;
-  block.remove();
-  if (typeof Uint8Array.fromBase64 === "function") {
-    packed = Uint8Array.fromBase64(text);
-  } else {
-    var decoded = atob(text);
-    packed = new Uint8Array(decoded.length);
-    for (var i = 0; i < decoded.length; ++i) packed[i] = decoded.charCodeAt(i);
+// The page has two layouts, and the root element's data-layout attribute says which one is on:
+//   "desktop"  the window at its own places and sizes, its caption as a title bar;
+//   "phone"    the same controls in one column, in reading order and sized for fingers.
+// The phone layout is on where the window does not fit at its own size or the pointer is
+// coarse: that one media query decides. The page's style keys every rule of a layout off the
+// attribute, and so does the page when it reads a typed comma.
+(function () {
+  var phone = matchMedia("(max-width: 599px), (pointer: coarse)");
+  function choose() {
+    document.documentElement.setAttribute("data-layout", phone.matches ? "phone" : "desktop");
   }
-  // Browsers from before the streaming inflater and compiler (some phones still run them) take
-  // the page's own inflater and the plain compiler.
-  function plain() {
-    return WebAssembly.instantiate(InflateRaw(packed), imports);
-  }
-  var started;
-  try {
-    var inflate = new DecompressionStream("deflate-raw"), writer = inflate.writable.getWriter();
-    writer.write(packed);
-    writer.close();
-    var wasm = new Response(inflate.readable, { headers: { "Content-Type": "application/wasm" } });
-    started = WebAssembly.instantiateStreaming(wasm, imports).catch(plain);
-  } catch (e) {
-    started = new Promise(function (resolve) { resolve(plain()); });
-  }
-  started.then(function (result) {
-    receive(result.instance, result.module);
-  }, ShowUnsupported);
-  return {};
-};
-
-// Raw DEFLATE, for browsers without DecompressionStream("deflate-raw"): canonical Huffman codes
-// decoded a bit at a time. It runs once, over a module of a few hundred kilobytes.
-function InflateRaw(src) {
-  var out = new Uint8Array(src.length * 4), size = 0, at = 0, buffer = 0, count = 0;
-  var LENGTH = [3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83,
-                99, 115, 131, 163, 195, 227, 258];
-  var LENGTH_BITS = [0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5,
-                     5, 5, 0];
-  var DISTANCE = [1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769,
-                  1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577];
-  var ORDER = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15];
-
-  function bits(n) {
-    while (count < n) {
-      if (at >= src.length) throw new Error("deflate: data ends early");
-      buffer |= src[at++] << count;
-      count += 8;
-    }
-    var value = buffer & ((1 << n) - 1);
-    buffer >>>= n;
-    count -= n;
-    return value;
-  }
-  function room(n) {
-    if (size + n <= out.length) return;
-    var grown = new Uint8Array(Math.max(out.length * 2, size + n));
-    grown.set(out.subarray(0, size));
-    out = grown;
-  }
-  function code(lengths) {
-    var counts = new Uint16Array(16), offsets = new Uint16Array(16);
-    var symbols = new Uint16Array(lengths.length);
-    for (var i = 0; i < lengths.length; ++i) ++counts[lengths[i]];
-    counts[0] = 0;
-    for (var len = 1; len < 15; ++len) offsets[len + 1] = offsets[len] + counts[len];
-    for (i = 0; i < lengths.length; ++i) if (lengths[i]) symbols[offsets[lengths[i]]++] = i;
-    return { counts: counts, symbols: symbols };
-  }
-  function decode(h) {
-    var value = 0, first = 0, index = 0;
-    for (var len = 1; len < 16; ++len) {
-      value |= bits(1);
-      var n = h.counts[len];
-      if (value - first < n) return h.symbols[index + value - first];
-      index += n;
-      first = (first + n) << 1;
-      value <<= 1;
-    }
-    throw new Error("deflate: bad code");
-  }
-  function fixed() {
-    var lengths = new Uint8Array(288), i = 0;
-    for (; i < 144; ++i) lengths[i] = 8;
-    for (; i < 256; ++i) lengths[i] = 9;
-    for (; i < 280; ++i) lengths[i] = 7;
-    for (; i < 288; ++i) lengths[i] = 8;
-    return [code(lengths), code(new Uint8Array(30).fill(5))];
-  }
-  function dynamic() {
-    var literals = bits(5) + 257, distances = bits(5) + 1, codes = bits(4) + 4;
-    var lengths = new Uint8Array(19);
-    for (var i = 0; i < codes; ++i) lengths[ORDER[i]] = bits(3);
-    var lengthCode = code(lengths), all = new Uint8Array(literals + distances);
-    for (i = 0; i < all.length;) {
-      var symbol = decode(lengthCode), repeat, value = 0;
-      if (symbol < 16) { all[i++] = symbol; continue; }
-      if (symbol === 16) {
-        if (i === 0) throw new Error("deflate: nothing to repeat");
-        value = all[i - 1];
-        repeat = 3 + bits(2);
-      } else {
-        repeat = symbol === 17 ? 3 + bits(3) : 11 + bits(7);
-      }
-      if (i + repeat > all.length) throw new Error("deflate: too many lengths");
-      while (repeat--) all[i++] = value;
-    }
-    return [code(all.subarray(0, literals)), code(all.subarray(literals))];
-  }
-
-  for (var last = 0; !last;) {
-    last = bits(1);
-    var type = bits(2);
-    if (type === 0) {
-      buffer = count = 0;  // to the byte boundary
-      if (at + 4 > src.length) throw new Error("deflate: data ends early");
-      var n = src[at] | (src[at + 1] << 8);
-      at += 4;
-      if (at + n > src.length) throw new Error("deflate: data ends early");
-      room(n);
-      out.set(src.subarray(at, at + n), size);
-      size += n;
-      at += n;
-      continue;
-    }
-    if (type === 3) throw new Error("deflate: bad block");
-    var tables = type === 1 ? fixed() : dynamic();
-    for (;;) {
-      var symbol = decode(tables[0]);
-      if (symbol < 256) {
-        room(1);
-        out[size++] = symbol;
-      } else if (symbol === 256) {
-        break;
-      } else {
-        symbol -= 257;
-        if (symbol >= 29) throw new Error("deflate: bad length");
-        var length = LENGTH[symbol] + bits(LENGTH_BITS[symbol]);
-        var d = decode(tables[1]);
-        if (d >= 30) throw new Error("deflate: bad distance");
-        var distance = DISTANCE[d] + bits(d < 4 ? 0 : (d >> 1) - 1);
-        if (distance > size) throw new Error("deflate: distance too far");
-        room(length);
-        for (var k = 0; k < length; ++k, ++size) out[size] = out[size - distance];
-      }
-    }
-  }
-  return out.subarray(0, size);
-}
+  choose();
+  phone.addEventListener("change", choose);
+})();
 
 var VibPage = (function () {
   "use strict";
   var FORM = 0, EDIT = 1, BUTTON = 2, STATIC = 3, PAINTED = 4;
-  var items = [];
-  var area = null, areaSize = [0, 0], areaScale = 1, selfFocus = false, boxShown = false;
+  var KINDS = { DIV: FORM, INPUT: EDIT, BUTTON: BUTTON, SPAN: STATIC, CANVAS: PAINTED };
+  var items = [], byName = {}, pictures = [];
+  var connected = false, selfFocus = false, boxShown = false;
   var queued = 0, idleWaiters = [];
-  var queue = Promise.resolve();
+  // The window takes input as soon as it is on the page: what comes before the program has
+  // connected waits in the queue, in order, until it has.
+  var begin, queue = new Promise(function (resolve) { begin = resolve; });
 
   function rgb(bgr) {
     var value = ((bgr & 0xff) << 16) | (bgr & 0xff00) | ((bgr >>> 16) & 0xff);
@@ -205,43 +52,84 @@ var VibPage = (function () {
     });
   }
 
-  function call(name, types, args) {
-    return Module.ccall(name, null, types, args, { async: true });
+  // The program's entry point for an input to the element; nothing where the program has not
+  // connected the element (a window written over it).
+  function call(it, name, types, args) {
+    if (it.index < 0) return undefined;
+    return Module.ccall(name, null, ["number"].concat(types), [it.index].concat(args),
+                        { async: true });
+  }
+
+  // The decimal key of a phone's keypad types a comma in many languages, where the field reads
+  // only a point: in the phone layout a typed comma is the point, before the field sees it. A
+  // pasted text stays as it is: "1,234" from another page may mean a thousand.
+  function typedText(it, text) {
+    return it.number && document.documentElement.getAttribute("data-layout") === "phone"
+        ? text.replace(/,/g, ".") : text;
   }
 
   // The field's own caret and selection go to the program before a key acts on them.
-  function act(index, name, types, args) {
+  function act(it, name, types, args) {
     enqueue(function () {
-      var it = items[index];
-      if (it.kind === EDIT) {
+      if (it.kind === EDIT && it.index >= 0) {
         Module.ccall("vib_page_select", null, ["number", "number", "number"],
-                     [index, it.el.selectionStart, it.el.selectionEnd]);
+                     [it.index, it.el.selectionStart, it.el.selectionEnd]);
       }
-      return call(name, types, [index].concat(args));
+      return call(it, name, types, args);
     });
   }
 
-  function key(index, code, shift) {
-    act(index, "vib_page_key", ["number", "number", "number"], [code, shift ? 1 : 0]);
+  function key(it, code, shift) {
+    act(it, "vib_page_key", ["number", "number"], [code, shift ? 1 : 0]);
   }
-  function type(index, text) {
-    if (text) act(index, "vib_page_type", ["number", "string"], [text]);
+  function type(it, text) {
+    if (text) act(it, "vib_page_type", ["string"], [text]);
   }
-  function paste(index, text) {
-    act(index, "vib_page_paste", ["number", "string"], [text || ""]);
+  function paste(it, text) {
+    act(it, "vib_page_paste", ["string"], [text || ""]);
+  }
+
+  // The element of a control as the page first meets it: from the program's update, or from
+  // the user's input before that.
+  function itemOf(el) {
+    var it = byName[el.id];
+    if (it && it.el === el) return it;
+    var kind = KINDS[el.tagName];
+    it = { el: el, kind: kind, index: -1, text: el.textContent, start: 0, end: 0, number: false };
+    if (kind === EDIT) {
+      it.text = el.defaultValue;
+      it.number = el.inputMode === "decimal";
+    }
+    byName[el.id] = it;
+    return it;
+  }
+
+  // The field or button of the window an event is for.
+  function target(e, kind) {
+    var el = e.target;
+    if (!el || !el.id || KINDS[el.tagName] !== kind || !el.closest(".window")) return null;
+    return itemOf(el);
   }
 
   // Keys the program handles itself; the field keeps the caret keys, the page's own.
   var EDIT_KEYS = [8, 9, 13, 27, 33, 34, 38, 40, 46];
   var BUTTON_KEYS = [9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40];
 
-  function listen(index, el, kind) {
-    el.addEventListener("focus", function () {
+  // The user's input is listened to on the document, once for every element of the window.
+  function on(type, kind, handle) {
+    document.addEventListener(type, function (e) {
+      var it = target(e, kind);
+      if (it) handle(it, e);
+    });
+  }
+
+  [EDIT, BUTTON].forEach(function (kind) {
+    on("focusin", kind, function (it) {
       if (!selfFocus && !boxShown) {
-        enqueue(function () { return call("vib_page_focus", ["number"], [index]); });
+        enqueue(function () { return call(it, "vib_page_focus", [], []); });
       }
     });
-    el.addEventListener("keydown", function (e) {
+    on("keydown", kind, function (it, e) {
       if (boxShown) { e.preventDefault(); return; }
       if (e.isComposing || e.keyCode === 229) return;
       if (e.ctrlKey || e.metaKey || e.altKey) {
@@ -255,125 +143,126 @@ var VibPage = (function () {
         return;
       }
       e.preventDefault();
-      key(index, e.keyCode, e.shiftKey);
+      key(it, e.keyCode, e.shiftKey);
     });
-    if (kind === BUTTON) {
-      el.addEventListener("keyup", function (e) { e.preventDefault(); });
-      el.addEventListener("click", function (e) {
-        e.preventDefault();
-        if (!boxShown) enqueue(function () { return call("vib_page_click", ["number"], [index]); });
-      });
-      return;
+  });
+  on("keyup", BUTTON, function (it, e) { e.preventDefault(); });
+  on("click", BUTTON, function (it, e) {
+    e.preventDefault();
+    if (!boxShown) enqueue(function () { return call(it, "vib_page_click", [], []); });
+  });
+  on("beforeinput", EDIT, function (it, e) {
+    var t = e.inputType;
+    if (t === "insertCompositionText") return;  // cannot be held back; see compositionend
+    e.preventDefault();
+    if (boxShown) return;
+    var data = e.data != null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : "";
+    if (t === "insertText") type(it, typedText(it, data));
+    else if (t === "insertReplacementText" || t === "insertFromDrop" || t === "insertFromYank") paste(it, data);
+    else if (t === "insertFromPaste") paste(it, data);
+    else if (t === "deleteContentBackward") key(it, 8, false);
+    else if (t === "deleteContentForward") key(it, 46, false);
+    else if (t === "insertLineBreak" || t === "insertParagraph") key(it, 13, false);
+  });
+  // The clipboard's own text, line breaks and all: the field takes its first line.
+  on("paste", EDIT, function (it, e) {
+    e.preventDefault();
+    if (!boxShown) paste(it, e.clipboardData ? e.clipboardData.getData("text/plain") : "");
+  });
+  on("cut", EDIT, function (it, e) {
+    e.preventDefault();
+    var from = it.el.selectionStart, to = it.el.selectionEnd;
+    if (from === to || boxShown) return;
+    if (e.clipboardData) e.clipboardData.setData("text/plain", it.text.substring(from, to));
+    key(it, 46, false);
+  });
+  on("compositionend", EDIT, function (it, e) {
+    it.el.value = it.text;
+    type(it, typedText(it, e.data));
+  });
+  // Whatever reached the field around the program is put back.
+  on("input", EDIT, function (it) {
+    if (it.el.value !== it.text) {
+      it.el.value = it.text;
+      it.el.setSelectionRange(it.start, it.end);
     }
-    el.addEventListener("beforeinput", function (e) {
-      var t = e.inputType;
-      if (t === "insertCompositionText") return;  // cannot be held back; see compositionend
-      e.preventDefault();
-      if (boxShown) return;
-      var data = e.data != null ? e.data : e.dataTransfer ? e.dataTransfer.getData("text/plain") : "";
-      if (t === "insertText") type(index, data);
-      else if (t === "insertReplacementText" || t === "insertFromDrop" || t === "insertFromYank") paste(index, data);
-      else if (t === "insertFromPaste") paste(index, data);
-      else if (t === "deleteContentBackward") key(index, 8, false);
-      else if (t === "deleteContentForward") key(index, 46, false);
-      else if (t === "insertLineBreak" || t === "insertParagraph") key(index, 13, false);
+  });
+
+  // The program's first update: whether the page file's window is the program's (the
+  // fingerprints tell), and if so each control's element by its name, in the program's order;
+  // then what the user did before that goes to the program.
+  function connect(fingerprint, names) {
+    var root = document.getElementById("vibconv");
+    if (!root || root.getAttribute("data-markup") !== fingerprint) return false;
+    names.split("\n").forEach(function (name, index) {
+      var el = name && document.getElementById(name);
+      if (el) adopt(index, el);
     });
-    // The clipboard's own text, line breaks and all: the field takes its first line.
-    el.addEventListener("paste", function (e) {
-      e.preventDefault();
-      if (!boxShown) paste(index, e.clipboardData ? e.clipboardData.getData("text/plain") : "");
-    });
-    el.addEventListener("cut", function (e) {
-      e.preventDefault();
-      var it = items[index], from = el.selectionStart, to = el.selectionEnd;
-      if (from === to || boxShown) return;
-      if (e.clipboardData) e.clipboardData.setData("text/plain", it.text.substring(from, to));
-      key(index, 46, false);
-    });
-    el.addEventListener("compositionend", function (e) {
-      var it = items[index];
-      el.value = it.text;
-      type(index, e.data);
-    });
-    // Whatever reached the field around the program is put back.
-    el.addEventListener("input", function () {
-      var it = items[index];
-      if (el.value !== it.text) {
-        el.value = it.text;
-        el.setSelectionRange(it.start, it.end);
-      }
-    });
+    connected = true;
+    begin();
+    if (queued === 0) settled();
+    return true;
   }
 
-  function create(index, parent, kind, name) {
-    var el;
-    if (kind === EDIT) {
-      el = document.createElement("input");
-      el.type = "text";
-      el.autocomplete = "off";
-      el.spellcheck = false;
-      el.setAttribute("autocapitalize", "off");
-      el.setAttribute("autocorrect", "off");
-    } else if (kind === BUTTON) {
-      el = document.createElement("button");
-      el.type = "button";
-    } else if (kind === PAINTED) {
-      el = document.createElement("canvas");
-    } else {
-      el = document.createElement(kind === FORM ? "main" : "span");
+  // The program's own window where the page file's is another (the information switch shows
+  // none); the page file has the window's colour too.
+  function write(markup, fingerprint, color) {
+    var root = document.getElementById("vibconv");
+    if (!root) {
+      root = document.createElement("main");
+      root.id = "vibconv";
+      document.body.appendChild(root);
     }
-    el.id = name;
-    var it = { el: el, kind: kind, text: "", start: 0, end: 0, picture: null };
+    root.innerHTML = markup;
+    root.setAttribute("data-markup", fingerprint);
+    if (color) document.body.style.backgroundColor = color;
+    byName = {};
+  }
+
+  function adopt(index, el) {
+    var it = itemOf(el);
+    it.index = index;
     items[index] = it;
-    if (kind === FORM) {
-      area = el;
-      document.body.appendChild(el);
-    } else {
-      items[parent].el.appendChild(el);
-      if (kind === EDIT || kind === BUTTON) listen(index, el, kind);
+    if (it.kind === EDIT && el.value !== it.text) el.value = it.text;
+    if (it.kind === FORM) {
+      var caption = document.getElementById(el.id + "Caption");
+      it.text = caption ? caption.textContent : "";
+      if (document.title !== it.text) document.title = it.text;
     }
   }
 
-  var FRAMES = ["0", "1px solid #000", "2px solid", "1px solid"];
-
-  function place(index, left, top, width, height, frame) {
-    var s = items[index].el.style;
-    if (items[index].kind === FORM) areaSize = [width, height];
-    if (items[index].kind !== FORM) {
-      s.left = left + "px";
-      s.top = top + "px";
-    }
-    s.width = width + "px";
-    s.height = height + "px";
-    s.border = FRAMES[frame];
-    s.borderColor = frame === 2 ? "#a0a0a0 #fff #fff #a0a0a0" : frame === 3 ? "#a0a0a0 #fff #fff #a0a0a0" : "";
-    s.boxShadow = frame === 2 ? "inset 1px 1px #696969, inset -1px -1px #e3e3e3" : "";
-    if (items[index].kind === FORM) layout();
-  }
-
-  function look(index, visible, enabled, readOnly, isDefault, color, fontHeight, weight, face) {
-    var it = items[index], s = it.el.style;
-    s.display = visible ? "" : "none";
+  function look(index, style, classes, enabled, readOnly) {
+    var it = items[index];
+    if (!it) return;
+    it.el.setAttribute("style", style);
+    if (it.el.className !== classes) it.el.className = classes;
     if (it.kind === EDIT || it.kind === BUTTON) it.el.disabled = !enabled;
     if (it.kind === EDIT) it.el.readOnly = !!readOnly;
-    if (it.kind === BUTTON) it.el.classList.toggle("default", !!isDefault);
-    s.backgroundColor = it.kind === STATIC ? "transparent" : rgb(color);
-    if (it.kind === FORM) document.body.style.backgroundColor = rgb(color);
-    var px = Math.abs(fontHeight) || 11;
-    s.font = (weight || 400) + " " + px + "px " + (face ? JSON.stringify(face) + ", " : "") +
-             "Tahoma, \"DejaVu Sans\", sans-serif";
   }
 
   function text(index, value) {
     var it = items[index];
+    if (!it) return;
     it.text = value;
-    if (it.kind === FORM) document.title = value;
-    else if (it.kind === EDIT) it.el.value = value;
-    else if (it.kind !== PAINTED) it.el.textContent = value;
+    if (it.kind === FORM) {
+      document.title = value;
+      var caption = document.getElementById(it.el.id + "Caption");
+      if (caption) caption.textContent = value;
+    } else if (it.kind === EDIT) {
+      it.el.value = value;
+    } else if (it.kind !== PAINTED) {
+      it.el.textContent = value;
+    }
+  }
+
+  function pressed(index, on) {
+    var it = items[index];
+    if (it) it.el.setAttribute("aria-pressed", on ? "true" : "false");
   }
 
   function select(index, start, end) {
     var it = items[index];
+    if (!it) return;
     it.start = start;
     it.end = end;
     it.el.setSelectionRange(start, end);
@@ -390,10 +279,9 @@ var VibPage = (function () {
     }
   }
 
-  // Screen pixels per client pixel: the browser's own ratio times the window's scale on a
-  // narrow screen.
+  // Screen pixels per client pixel: the controls keep their own sizes in both layouts.
   function pixelRatio() {
-    return Math.max(0.25, (window.devicePixelRatio || 1) * areaScale);
+    return Math.max(0.25, window.devicePixelRatio || 1);
   }
 
   // Replays the drawing operations of one paint: kind, box, from, to, colour, pen width and
@@ -401,7 +289,9 @@ var VibPage = (function () {
   // so that the lamps stay sharp where a client pixel takes more than one; the picture grows
   // by whole steps with square pixels from a ratio of 2, as the window's does from 192 dpi.
   function paint(index, width, height, ops) {
-    var it = items[index], canvas = it.el, ratio = pixelRatio();
+    var it = items[index];
+    if (!it) return;
+    var canvas = it.el, ratio = pixelRatio(), picture = pictures[index];
     it.painted = { width: width, height: height, ops: Int32Array.from(ops), ratio: ratio };
     var w = Math.max(1, Math.round(width * ratio)), h = Math.max(1, Math.round(height * ratio));
     if (canvas.width !== w) canvas.width = w;
@@ -438,14 +328,14 @@ var VibPage = (function () {
         c.moveTo(fx + half, fy + half);
         c.lineTo(tx + half, ty + half);
         c.stroke();
-      } else if (kind === 4 && it.picture) {
+      } else if (kind === 4 && picture) {
         if (sx === 1 && sy === 1) {
-          c.putImageData(it.picture, l, t);  // opaque: a copy is the drawing
+          c.putImageData(picture, l, t);  // opaque: a copy is the drawing
         } else {
-          var picture = zoomedPicture(it, Math.max(1, Math.floor(Math.min(sx, sy))));
+          var zoomed = zoomedPicture(it, picture, Math.max(1, Math.floor(Math.min(sx, sy))));
           c.setTransform(1, 0, 0, 1, 0, 0);
-          c.drawImage(picture, Math.round(l * sx), Math.round(t * sy),
-                      Math.round(it.picture.width * sx), Math.round(it.picture.height * sy));
+          c.drawImage(zoomed, Math.round(l * sx), Math.round(t * sy),
+                      Math.round(picture.width * sx), Math.round(picture.height * sy));
           c.setTransform(sx, 0, 0, sy, 0, 0);
         }
       }
@@ -454,12 +344,12 @@ var VibPage = (function () {
 
   // The picture grown by a whole zoom with square pixels; what is left to the screen's ratio
   // the canvas smooths, as the browser would.
-  function zoomedPicture(it, zoom) {
+  function zoomedPicture(it, picture, zoom) {
     if (it.zoomed && it.zoomed.zoom === zoom) return it.zoomed;
     var plain = document.createElement("canvas");
-    plain.width = it.picture.width;
-    plain.height = it.picture.height;
-    plain.getContext("2d").putImageData(it.picture, 0, 0);
+    plain.width = picture.width;
+    plain.height = picture.height;
+    plain.getContext("2d").putImageData(picture, 0, 0);
     var zoomed = plain;
     if (zoom > 1) {
       zoomed = document.createElement("canvas");
@@ -474,7 +364,7 @@ var VibPage = (function () {
     return zoomed;
   }
 
-  // Paints again what a change of the screen's ratio or of the window's scale has blurred.
+  // Paints again what a change of the screen's ratio has blurred.
   function repaint() {
     var ratio = pixelRatio();
     items.forEach(function (it, index) {
@@ -488,13 +378,16 @@ var VibPage = (function () {
     matchMedia("(resolution: " + window.devicePixelRatio + "dppx)").addEventListener(
         "change", function () { repaint(); watchRatio(); }, { once: true });
   }
+  // A page zoom resizes the page too, and changes the ratio.
+  window.addEventListener("resize", repaint);
 
   // pixels: R, G, B, A bytes, rows top to bottom, every pixel opaque.
   function picture(index, width, height, pixels) {
-    items[index].picture = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
+    pictures[index] = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
   }
 
-  // A message box: modal, its caption, its text and OK; Escape closes it as OK does.
+  // A message box: modal, its caption, its text and OK; Escape closes it as OK does. The
+  // promise is kept once it is closed.
   function showBox(caption, message) {
     var box = document.createElement("dialog");
     box.id = "MessageBox";
@@ -511,54 +404,42 @@ var VibPage = (function () {
     ok.type = "button";
     ok.textContent = "OK";
     ok.addEventListener("click", function () { box.close(); });
-    box.addEventListener("close", function () {
-      box.remove();
-      boxShown = false;
+    var closed = new Promise(function (resolve) {
+      box.addEventListener("close", function () {
+        box.remove();
+        boxShown = false;
+        resolve();
+      });
     });
     box.append(head, body, ok);
     document.body.appendChild(box);
     boxShown = true;
     box.showModal();
     ok.focus();
+    return closed;
   }
 
-  // The window keeps its proportions; a screen narrower than the window scales it to the width.
-  function layout() {
-    if (!area) return;
-    var width = areaSize[0], height = areaSize[1];
-    var viewWidth = document.documentElement.clientWidth, viewHeight = window.innerHeight;
-    var scale = width > viewWidth ? viewWidth / width : 1;
-    area.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
-    area.style.left = Math.max(0, (viewWidth - width * scale) / 2) + "px";
-    area.style.top = Math.max(0, (viewHeight - height * scale) / 2) + "px";
-    if (scale !== areaScale) {
-      areaScale = scale;
-      repaint();
-    }
+  // The window is on the page and takes input: the program has yet to start.
+  function shown() {
+    performance.mark("vibconv-input");
   }
-  // A page zoom resizes the page too, and changes the ratio.
-  window.addEventListener("resize", function () {
-    layout();
-    repaint();
-  });
 
-  // Both happen before the page's first frame; the window is placed for that frame.
+  // The program has started: input is handled as it comes.
   function ready() {
     performance.mark("vibconv-ready");
-    layout();
     watchRatio();
   }
 
-  // For scripts: a promise kept once every input given so far has been handled.
+  // For scripts: a promise kept once the program has started and every input given so far has
+  // been handled.
   window.vibconvIdle = function () {
     return new Promise(function (resolve) {
-      if (queued === 0) resolve(); else idleWaiters.push(resolve);
+      if (connected && queued === 0) resolve(); else idleWaiters.push(resolve);
     });
   };
 
   return {
-    create: create, place: place, look: look, text: text, select: select, focus: focus,
-    paint: paint, picture: picture, showBox: showBox, ready: ready,
-    boxOpen: function () { return boxShown; }
+    connect: connect, write: write, look: look, text: text, pressed: pressed, select: select, focus: focus,
+    paint: paint, picture: picture, showBox: showBox, shown: shown, ready: ready
   };
 })();

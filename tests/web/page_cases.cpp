@@ -6,6 +6,11 @@
 //   page_cases oracle SEED CASES        seeded entry cases (tests/e2e/entry_cases.hpp) as steps
 //                                       of a user, each with what the oracle (model.hpp)
 //                                       predicts the fields, the lamps and the boxes show after it
+//   page_cases soak SEED ACTIONS        a long session of a user on a phone: random taps on the
+//                                       mode buttons, keys typed at the end of an entry field
+//                                       (a comma as the phone layout reads it), Backspaces,
+//                                       pastes over a whole field, frequencies of 0 and their
+//                                       boxes; each action with what the oracle predicts after it
 //
 // Texts are UTF-8 here; the window's own are Windows-1251, and the page converts at its edge.
 #include <cstdio>
@@ -208,8 +213,72 @@ json Oracle(unsigned seed, int count) {
     return {{"seed", seed}, {"cases", cases}};
 }
 
+// What a user pastes: numbers an entry field takes, and texts it refuses ("1,234" may mean a
+// thousand, so a pasted comma is refused in every layout).
+const char* const kRefusedPastes[] = {"0,5", "1,234", "abc", "1e5 ", " 1", "1.2.3", "--1"};
+
+json Soak(unsigned seed, int count) {
+    std::mt19937 rng(seed);
+    ConverterModel model;
+    json actions = json::array();
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    while (static_cast<int>(actions.size()) < count) {
+        ConverterModel trial = model;
+        const bool amplitude = pick(10) < 7;
+        const std::string& shown = amplitude ? trial.AmplitudeText() : trial.FrequencyText();
+        auto edit = [&](const std::string& text) {
+            if (amplitude)
+                trial.EditAmplitude(text);
+            else
+                trial.EditFrequency(text);
+        };
+        const char* at = amplitude ? kFieldNames[0] : kFieldNames[1];
+        json first = json::array();  // what comes before the action, of the same draw
+        json action;
+        const int kind = pick(100);
+        if (kind < 12) {
+            const int mode = pick(3);
+            trial.PressButton(mode);
+            action = {{"do", "tap"}, {"at", kButtonNames[mode]}};
+        } else if (kind < 70) {
+            static const std::string kKeys = "0123456789012345678901234567890..,,e-+ x";
+            const char key = kKeys[pick(static_cast<int>(kKeys.size()))];
+            edit(shown + (key == ',' ? '.' : key));  // the phone layout's comma is the point
+            action = {{"do", "type"}, {"at", at}, {"text", std::string(1, key)}};
+        } else if (kind < 80) {
+            if (shown.empty()) continue;  // Backspace in an empty field changes nothing
+            edit(shown.substr(0, shown.size() - 1));
+            action = {{"do", "erase"}, {"at", at}};
+        } else if (kind < 97) {
+            const std::string text = pick(4) == 0
+                                         ? kRefusedPastes[pick(std::size(kRefusedPastes))]
+                                         : RandomEntryCase(rng, false, &Accepted).amplitude;
+            edit(text);
+            action = {{"do", "paste"}, {"at", at}, {"text", text}};
+        } else {
+            // A frequency of 0 and its boxes, then a frequency again, as the user mends it
+            // (a frequency left at 0 would raise boxes at every later key).
+            trial.EditFrequency("0");
+            json zero = {{"do", "paste"}, {"at", kFieldNames[1]}, {"text", "0"}};
+            zero.update(Expectation(trial));
+            first.push_back(std::move(zero));
+            const std::string frequency = RandomEntryCase(rng, false, &Accepted).frequency;
+            trial.EditFrequency(frequency);
+            action = {{"do", "paste"}, {"at", kFieldNames[1]}, {"text", frequency}};
+        }
+        if (trial.OutOfRange()) continue;
+        model = trial;
+        action.update(Expectation(model));
+        for (json& before : first) actions.push_back(std::move(before));
+        actions.push_back(std::move(action));
+    }
+    return {{"seed", seed}, {"actions", actions}};
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: page_cases sessions | page_cases oracle SEED CASES\n");
+    std::fprintf(stderr,
+                 "usage: page_cases sessions | page_cases oracle SEED CASES"
+                 " | page_cases soak SEED ACTIONS\n");
     return 2;
 }
 
@@ -227,6 +296,13 @@ int main(int argc, char** argv) {
     if (mode == "oracle" && argc == 4) {
         std::cout << Oracle(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)),
                             std::atoi(argv[3]))
+                         .dump()
+                  << '\n';
+        return 0;
+    }
+    if (mode == "soak" && argc == 4) {
+        std::cout << Soak(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)),
+                          std::atoi(argv[3]))
                          .dump()
                   << '\n';
         return 0;

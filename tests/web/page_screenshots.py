@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Takes the README's pictures of the page: velocity given, 0.002 m/s at 50 Hz, on a desktop
-screen (1024x768) and on a phone screen (390x844 CSS pixels, taken at 2 device pixels each
-and scaled down to 390x844).
+screen (1024x768) and on two phone screens with touch (390x844 and 360x740 CSS pixels, taken
+at 2 device pixels each and scaled down to their CSS size).
 
-    page_screenshots.py build/web/vibconv.html docs/page-desktop.png docs/page-phone.png
+    page_screenshots.py build/web/vibconv.html docs/page-desktop.png docs/page-phone.png \
+                        docs/page-phone-360.png
 """
 import os
 import sys
@@ -35,9 +36,10 @@ def shoot(path, out, width, height, scale, mobile):
 
 
 def main():
-    page, desktop, phone = sys.argv[1:4]
+    page, desktop, phone, small_phone = sys.argv[1:5]
     shoot(page, desktop, 1024, 768, 1.0, False)
     shoot(page, phone, 390, 844, 2.0, True)
+    shoot(page, small_phone, 360, 740, 2.0, True)
 
 
 if __name__ == "__main__":

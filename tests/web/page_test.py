@@ -6,15 +6,18 @@ pastes go in through the browser's DevTools input, and what the page shows is re
                  [--seed N] [--oracle-cases N] [--only NAME]
 
 Checks the window (controls, places, texts, title, icon), the desktop runs' sessions, the
-keyboard walk, the space bar and Enter, the message boxes and the /ih box, pastes, cuts, a
-phone-size screen, an oracle run of seeded cases, and that the page logs no error and asks
-the network for nothing. Prints each failure and a summary; exits 1 on any failure.
+keyboard walk, the space bar and Enter, the message boxes and the /ih box, pastes, cuts, the
+layout for phone screens and the comma of their keypads, what a screen reader gets (axe-core's
+rules and the browser's accessibility tree), an oracle run of seeded cases, and that the page
+logs no error and asks the network for nothing. Prints each failure and a summary; exits 1 on any failure.
 """
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -263,6 +266,12 @@ class Page:
         return self.b._evaluate(READ_STATE, [self.inputs, target], True)
 
 
+def next_frame(browser):
+    """Waits until the page has drawn a frame after what came before."""
+    browser.run_async("var done = arguments[0]; requestAnimationFrame(function () {"
+                      " requestAnimationFrame(function () { done(true); }); });")
+
+
 def error_position(text):
     return int(text[len(ERROR_HEAD):]) if text.startswith(ERROR_HEAD) else -1
 
@@ -356,10 +365,16 @@ def check_window(page, cases, check):
             check.equal(name + " text", want["text"], got["text"])
     check.equal("lamps of a fresh window", "---", page.state()["lamps"])
     fields = page.b.run("return Array.from(document.querySelectorAll('input')).map(function (e) {"
-                        " return [e.autocomplete, e.spellcheck, e.type]; });")
-    check.expect(all(f == ["off", False, "text"] for f in fields),
-                 "fields are text inputs without autofill or spelling marks",
-                 "off, no spellcheck, text", fields)
+                        " return [e.autocomplete, e.spellcheck, e.type, e.autocapitalize,"
+                        " e.getAttribute('autocorrect')]; });")
+    check.expect(all(f == ["off", False, "text", "none", "off"] for f in fields),
+                 "fields are text inputs without autofill, spelling marks, capitals or corrections",
+                 "off, no spellcheck, text, no capitals, no corrections", fields)
+    keypads = page.b.run("return [].concat(arguments[0]).map(function (id) {"
+                         " return document.getElementById(id).inputMode; });", FIELDS)
+    check.equal("the number fields ask for the decimal keypad", ["decimal"] * len(FIELDS), keypads)
+    check.equal("desktop layout", "desktop",
+                page.b.run("return document.documentElement.getAttribute('data-layout')"))
     logo = page.b.run("var c = document.getElementById('LogoImage'), x = c.getContext('2d');"
                       "var d = x.getImageData(0, 0, c.width, c.height).data, n = 0;"
                       "for (var i = 0; i < d.length; i += 4) if (d[i] !== d[i + 1] || d[i + 1] !== d[i + 2]) ++n;"
@@ -520,25 +535,324 @@ def check_pastes(page, cases, check):
     check.equal("amplitude after pasting the cut text back", "125", state["fields"]["AmplitudeEdit"])
 
 
+# The controls a user works with, in the order they read and fill them in; each lamp goes
+# with the button before it.
+READING = ["AmplitudeLabel", "AmplitudeEdit", "FrequencyLabel", "FrequencyEdit",
+           "DisplacementButton", "DisplacementEdit", "VelocityButton", "VelocityEdit",
+           "AccelerationButton", "AccelerationEdit"]
+BUTTONS = ["DisplacementButton", "VelocityButton", "AccelerationButton"]
+LONGEST = "0.00000636619772284456"  # displacement of 0.002 m/s at 50 Hz
+
+# What the layout puts where: the layout on, the screen, the viewport's own settings and each
+# control's box and font size.
+LAYOUT = r"""
+var root = document.documentElement, boxes = {};
+arguments[0].forEach(function (id) {
+  var e = document.getElementById(id), r = e.getBoundingClientRect();
+  boxes[id] = {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width,
+               height: r.height, font: parseFloat(getComputedStyle(e).fontSize)};
+});
+return {layout: root.getAttribute("data-layout"), width: root.clientWidth,
+        height: window.innerHeight, scrollWidth: root.scrollWidth, boxes: boxes,
+        viewport: document.querySelector("meta[name=viewport]").content};
+"""
+
+# Whether the page scrolls down when there is more below the window than the screen holds.
+SCROLLS = r"""
+var more = document.createElement("div");
+more.style.height = "2000px";
+document.body.appendChild(more);
+window.scrollTo(0, 100);
+var scrolled = window.scrollY;
+window.scrollTo(0, 0);
+more.remove();
+return scrolled;
+"""
+
+
+def check_phone_layout(page, check, width, height):
+    """One column for fingers: everything on the first screen, in reading order, big enough to
+    touch and to read, nothing sideways, zoom allowed, room to scroll down."""
+    got = page.b.run(LAYOUT, READING + LAMPS)
+    check.equal("layout", "phone", got["layout"])
+    check.equal("nothing wider than the screen", width, got["scrollWidth"])
+    boxes = got["boxes"]
+    for name in READING + LAMPS:
+        box = boxes[name]
+        check.expect(box["left"] >= 0 and box["right"] <= width and box["top"] >= 0
+                     and box["bottom"] <= height, name + " on the first screen",
+                     "within %dx%d" % (width, height), box)
+    tops = [boxes[name]["top"] for name in READING]
+    check.expect(all(a < b for a, b in zip(tops, tops[1:])), "one column in reading order",
+                 READING, tops)
+    for button, lamp in zip(BUTTONS, LAMPS):
+        b, l = boxes[button], boxes[lamp]
+        middle = (l["top"] + l["bottom"]) / 2
+        check.expect(b["top"] <= middle <= b["bottom"] and l["left"] >= b["right"],
+                     lamp + " beside its button", b, l)
+    for name in FIELDS + BUTTONS:
+        box = boxes[name]
+        check.expect(box["width"] >= 44 and box["height"] >= 44, name + " big enough to touch",
+                     ">= 44x44", [box["width"], box["height"]])
+    for name in FIELDS:
+        check.expect(boxes[name]["font"] >= 16, name + " text", ">= 16 px", boxes[name]["font"])
+    for name in BUTTONS + ["AmplitudeLabel", "FrequencyLabel"]:
+        check.expect(boxes[name]["font"] >= 14, name + " text", ">= 14 px", boxes[name]["font"])
+    for name in LAMPS:
+        check.expect(min(boxes[name]["width"], boxes[name]["height"]) >= 16, name + " size",
+                     ">= 16 px", boxes[name])
+    viewport = dict(part.strip().split("=", 1) for part in got["viewport"].split(","))
+    check.expect(viewport.get("user-scalable", "yes") not in ("no", "0")
+                 and float(viewport.get("maximum-scale", "10")) >= 2, "zoom allowed",
+                 "no user-scalable=no, maximum-scale >= 2", got["viewport"])
+    check.equal("scrolls down to what is below the window", 100, page.b.run(SCROLLS))
+
+
+# How a comma reaches a number field, and what the amplitude field then holds (it held "12");
+# displacement is given, so the displacement field repeats the value read.
+COMMAS = [
+    # layout, how, text, amplitude, displacement
+    ("phone", "keypad", "0,5", "0.5", "0.5"),       # a phone keyboard's decimal key
+    ("phone", "keys", "2,25", "2.25", "2.25"),      # a keyboard's comma key
+    ("phone", "paste", "0,5", "12", "12"),          # "1,234" may mean a thousand: refused
+    ("desktop", "keys", "0,5", "05", "5"),          # the window's own rule: a comma is refused
+    ("desktop", "keypad", "0,5", "05", "5"),
+    ("desktop", "paste", "0,5", "12", "12"),
+]
+
+
+def check_commas(page, layout, check):
+    page.click("DisplacementButton")
+    for where, how, text, amplitude, displacement in COMMAS:
+        if where != layout:
+            continue
+        check.context = "%s layout: %r by %s" % (layout, text, how)
+        page.focus("AmplitudeEdit", select_all=True)
+        page.type("12")
+        page.state()
+        page.focus("AmplitudeEdit", select_all=True)
+        if how == "keypad":
+            page.insert(text)
+        elif how == "keys":
+            page.type(text)
+        else:
+            page.paste(text)
+        state = page.state("AmplitudeEdit")
+        check.equal("amplitude", amplitude, state["fields"]["AmplitudeEdit"])
+        check.equal("displacement", displacement, state["fields"]["DisplacementEdit"])
+
+
 def check_phone(path, check):
-    check.context = "phone screen 390x844"
-    with Browser(390, 844, 3.0, True) as browser:
+    for width, height in ((390, 844), (360, 740)):
+        check.context = "phone screen %dx%d" % (width, height)
+        with Browser(width, height, 3.0, True) as browser:
+            page = Page(browser, path)
+            page.open()
+            page.focus("AmplitudeEdit")
+            page.insert("0.002")
+            page.click("VelocityButton")
+            page.focus("FrequencyEdit", select_all=True)
+            page.insert("50")
+            state = page.state()
+            check.equal("typed and tapped on the phone", ["0.002", "50", LONGEST, "-x-"],
+                        [state["fields"]["AmplitudeEdit"], state["fields"]["FrequencyEdit"],
+                         state["fields"]["DisplacementEdit"], state["lamps"]])
+            check.equal("the longest result whole", True, browser.run(
+                "var e = document.getElementById('DisplacementEdit');"
+                "return e.scrollWidth <= e.clientWidth;"))
+            check_phone_layout(page, check, width, height)
+            check_commas(page, "phone", check)
+            check.context = "phone screen %dx%d" % (width, height)
+            check.equal("console errors", [], browser.console_errors())
+    # The layout follows the screen: a desktop browser made narrow, a tablet's touch screen.
+    with Browser(1024, 768) as browser:
         page = Page(browser, path)
         page.open()
-        area = page.b.run("var r = document.getElementById('MainWindow').getBoundingClientRect();"
-                          "return [r.left, r.width, r.height, document.documentElement.scrollWidth];")
-        check.expect(abs(area[1] - 390) < 1 and area[0] >= 0, "window scaled to the width",
-                     "390 wide from 0", area)
-        check.expect(abs(area[1] / area[2] - 555 / 375) < 0.01, "proportions kept", 555 / 375,
-                     area[1] / area[2])
-        check.equal("nothing wider than the screen", 390, area[3])
-        page.focus("AmplitudeEdit")
-        page.insert("3")
-        page.click("VelocityButton")
-        state = page.state()
-        check.equal("typed on the phone", "3", state["fields"]["AmplitudeEdit"])
-        check.equal("lamps", "-x-", state["lamps"])
+        check.context = "a desktop window made narrow"
+        check.equal("layout at 1024x768", "desktop", browser.run(LAYOUT, [])["layout"])
+        check_commas(page, "desktop", check)
+        check.context = "a desktop window made narrow"
+        browser.emulate(500, 768, 1.0, False)
+        next_frame(browser)  # the media query tells its change with the next frame
+        check_phone_layout(page, check, 500, 768)
+        browser.emulate(1024, 768, 1.0, True)
+        next_frame(browser)
+        check.context = "a tablet"
+        check.equal("layout with a coarse pointer", "phone", browser.run(LAYOUT, [])["layout"])
         check.equal("console errors", [], browser.console_errors())
+
+
+# Counts the times the window's area is put into the document: the page's reading it is one.
+COUNT_WINDOWS = r"""
+window.vibWindows = 0;
+new MutationObserver(function (records) {
+  records.forEach(function (r) {
+    r.addedNodes.forEach(function (n) {
+      if (n.id === "MainWindow") ++window.vibWindows;
+    });
+  });
+}).observe(document, {childList: true, subtree: true});
+"""
+
+# Holds the program back until the test lets it start.
+HOLD_PROGRAM = r"""
+var go = new Promise(function (resolve) { window.vibStart = resolve; });
+["instantiate", "instantiateStreaming"].forEach(function (name) {
+  var real = WebAssembly[name];
+  WebAssembly[name] = function () {
+    var args = arguments;
+    return go.then(function () { return real.apply(WebAssembly, args); });
+  };
+});
+"""
+
+
+def check_start(path, cases, check):
+    """The page's window is the program's from the start: the program connects to the elements
+    the page file holds, writes its own where the file's are of another window, and what the
+    user does in the window before the program has started waits for it instead of getting
+    lost or into a field behind its back."""
+    check.context = "start: the page file's window"
+    with Browser() as browser:
+        browser.before_scripts(COUNT_WINDOWS)
+        page = Page(browser, path)
+        page.open()
+        check.equal("the window's area put in once, by the page", 1, browser.run("return vibWindows"))
+    check.context = "start: a page file with another window"
+    with open(path, encoding="utf-8") as f:
+        html = f.read()
+    label = next(c["text"] for c in cases["controls"] if c["name"] == "AmplitudeLabel")
+    stale = html.replace(">" + label + "<", ">stale<", 1)
+    stale = re.sub(r'data-markup="[0-9a-f]+"', 'data-markup="00000000"', stale, count=1)
+    with tempfile.TemporaryDirectory(prefix="vibconv-page-") as directory:
+        other = os.path.join(directory, "vibconv.html")
+        with open(other, "w", encoding="utf-8") as f:
+            f.write(stale)
+        with Browser() as browser:
+            browser.before_scripts(COUNT_WINDOWS)
+            page = Page(browser, other)
+            page.open()
+            check.equal("the program's window written over it", [2, label], browser.run(
+                "return [vibWindows, document.getElementById('AmplitudeLabel').textContent];"))
+            page.click("DisplacementButton")
+            page.focus("AmplitudeEdit", select_all=True)
+            page.type("25")
+            state = page.state()
+            check.equal("and it works", ["25", "x--"],
+                        [state["fields"]["DisplacementEdit"], state["lamps"]])
+            check.equal("console errors", [], browser.console_errors())
+    check.context = "start: input before the program"
+    with Browser(390, 844, 3.0, True) as browser:
+        browser.before_scripts(HOLD_PROGRAM)
+        browser.open(path)
+        browser.run_async("var done = arguments[0]; (function wait() {"
+                          " if (performance.getEntriesByName('vibconv-input').length) done(true);"
+                          " else setTimeout(wait, 5); })();")
+        browser.run("document.getElementById('AmplitudeEdit').focus()")
+        browser.cdp("Input.insertText", {"text": "0,5"})
+        browser.run("document.getElementById('VelocityButton').click()")
+        check.equal("the field as the program left it, until it starts", "",
+                    browser.run("return document.getElementById('AmplitudeEdit').value"))
+        browser.run("vibStart()")
+        page = Page(browser, path)
+        page.inputs = 0
+        page.b.run("window.vibInputs = 0;")
+        state = page.state()
+        check.equal("what was done before the program, once it has started",
+                    ["0.5", "0.5", "-x-"], [state["fields"]["AmplitudeEdit"],
+                                           state["fields"]["VelocityEdit"], state["lamps"]])
+        page.focus("AmplitudeEdit", select_all=True)
+        page.insert("7")
+        check.equal("and then", "7", page.state()["fields"]["AmplitudeEdit"])
+        check.equal("console errors", [], browser.console_errors())
+
+
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core",
+                   "axe.min.js")
+AXE_RULES = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"]
+RUN_AXE = r"""
+var done = arguments[arguments.length - 1];
+axe.run(document, {runOnly: {type: "tag", values: arguments[0]}}).then(function (result) {
+  done(result.violations.map(function (v) {
+    return v.id + ": " + v.nodes.map(function (n) { return n.target.join(" "); }).join(", ");
+  }));
+}, function (error) { done(["axe failed: " + error]); });
+"""
+
+
+def axe_violations(browser):
+    with open(AXE, encoding="utf-8") as f:
+        browser.run(f.read())
+    return browser.run_async(RUN_AXE, AXE_RULES)
+
+
+def ax_node(browser, element_id):
+    """The element's node in the browser's accessibility tree: role, name, description, the
+    properties that are set, and whether a screen reader passes it by."""
+    document = browser.cdp("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+    node = browser.cdp("DOM.querySelector", {"nodeId": document, "selector": "#" + element_id})
+    nodes = browser.cdp("Accessibility.getPartialAXTree",
+                        {"nodeId": node["nodeId"], "fetchRelatives": False})["nodes"]
+    ax = nodes[0]
+    value = lambda key: ax.get(key, {}).get("value")  # noqa: E731
+    return {"role": value("role"), "name": value("name"), "description": value("description"),
+            "ignored": ax.get("ignored", False),
+            "properties": {p["name"]: p["value"].get("value") for p in ax.get("properties", [])}}
+
+
+def check_accessibility(path, cases, check):
+    """axe-core's rules at desktop size, at phone size and with a message box open, and what a
+    screen reader gets from the browser's accessibility tree."""
+    texts = {c["name"]: c["text"] for c in cases["controls"]}
+    names = {"AmplitudeEdit": texts["AmplitudeLabel"], "FrequencyEdit": texts["FrequencyLabel"]}
+    for button, field in zip(BUTTONS, FIELDS[2:]):
+        names[field] = texts[button]
+    for size in ((1024, 768, 1.0, False), (390, 844, 3.0, True)):
+        check.context = "accessibility at %dx%d" % size[:2]
+        with Browser(*size) as browser:
+            page = Page(browser, path)
+            page.open()
+            page.click("VelocityButton")
+            page.state()
+            check.equal("axe violations", [], axe_violations(browser))
+            check.equal("language", "ru", browser.run("return document.documentElement.lang"))
+            heading = ax_node(browser, "MainWindowCaption")
+            check.equal("the caption is the page's heading",
+                        ["heading", cases["caption"], 1],
+                        [heading["role"], heading["name"], heading["properties"].get("level")])
+            for field, name in names.items():
+                node = ax_node(browser, field)
+                check.equal(field + " in the tree", ["textbox", name], [node["role"], node["name"]])
+            for lit in (1, 0):
+                if lit == 0:
+                    page.click("DisplacementButton")
+                    page.state()
+                pressed = [ax_node(browser, b)["properties"].get("pressed") for b in BUTTONS]
+                want = ["true" if i == lit else "false" for i in range(3)]
+                check.equal("buttons pressed as the lamps show", want, pressed)
+            for hidden in LAMPS + ["LogoImage", "ModeEdit", "ModeEcho"]:
+                check.equal(hidden + " passed by", True, ax_node(browser, hidden)["ignored"])
+            if size[3]:
+                # A box at phone size: a frequency of 0 with velocity given.
+                check.context = "accessibility with a message box open"
+                page.click("VelocityButton")
+                page.focus("FrequencyEdit", select_all=True)
+                page.insert("0")
+                page.arrived()
+                browser.run_async("var done = arguments[0]; (function wait() {"
+                                  " if (document.querySelector('dialog[open]')) done(true);"
+                                  " else setTimeout(wait, 5); })();")
+                check.equal("axe violations", [], axe_violations(browser))
+                box = ax_node(browser, "MessageBox")
+                check.equal("a labelled modal dialog", ["dialog", cases["error_caption"], True],
+                            [box["role"], box["name"], box["properties"].get("modal")])
+                check.expect(box["description"].startswith(ERROR_HEAD.split("\n")[0]),
+                             "described by its text", ERROR_HEAD, box["description"])
+                check.equal("focus on OK", "MessageBoxOk",
+                            browser.run("return document.activeElement.id"))
+                state = page.state()
+                check.equal("focus back where it was", "FrequencyEdit", state["focus"])
+            check.equal("console errors", [], browser.console_errors())
 
 
 # The painted controls at a screen ratio: their canvases' sizes and how many 2x2 blocks of the
@@ -575,8 +889,7 @@ def check_sharp(path, check):
         check.equal("logo canvas at the screen's pixels", [230, 250, 115], got["logo"])
         check.equal("logo blocks of two by two pixels not of one colour", 0, got["mixed"])
         browser.emulate(1000, 768, 1.0, False)  # as a page zoom does
-        browser.run_async("var done = arguments[0]; requestAnimationFrame(function () {"
-                          " requestAnimationFrame(function () { done(true); }); });")
+        next_frame(browser)
         got = browser.run(SHARPNESS)
         check.equal("lamp canvas after the ratio went to one", [25, 25, 25], got["lamp"])
         check.equal("logo canvas after the ratio went to one", [115, 125, 115], got["logo"])
@@ -592,8 +905,9 @@ OLDER_BROWSERS = [
     ("a browser whose DecompressionStream has no raw deflate",
      "window.DecompressionStream = function () { throw new TypeError('unsupported format'); };",
      "DecompressionStream.length === 0"),
-    ("a browser without the streaming compiler", "delete WebAssembly.instantiateStreaming;",
-     "!('instantiateStreaming' in WebAssembly)"),
+    ("a browser without the streaming compiler",
+     "delete WebAssembly.instantiateStreaming; delete WebAssembly.compileStreaming;",
+     "!('instantiateStreaming' in WebAssembly) && !('compileStreaming' in WebAssembly)"),
 ]
 
 
@@ -712,8 +1026,12 @@ def main():
             check.context = "oracle: the page's own logs"
             check.equal("console errors", [], browser.console_errors())
             check.equal("requests", [], browser.foreign_requests(page.url))
+    if wanted("start"):
+        check_start(args.page, cases, check)
     if wanted("phone"):
         check_phone(args.page, check)
+    if wanted("accessibility"):
+        check_accessibility(args.page, cases, check)
     if wanted("sharp"):
         check_sharp(args.page, check)
     if wanted("older"):
