@@ -5,7 +5,7 @@
 #             chromium)
 # make size   only the size report, failing above 256 KiB
 # make dist   build/dist/vibconv-win32.zip: both 32-bit programs, the page, a readme, their
-#             SHA-256 sums
+#             SHA-256 sums; build/dist/vibconv-site.zip: the folder to publish the page from
 # make web    build/web/vibconv.html: the converter as one page for any browser; build/web/site/:
 #             the folder to publish it from, installable and working offline
 # make soft-diff  the software extended type against the x87 unit, SOFT_DIFF_CASES (default
@@ -81,7 +81,7 @@ dist: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j$(JOBS) --target vibconv vibcalc
 	@$(MAKE) --no-print-directory web
-	tools/make-dist $(call preset_dir,win32) build/dist $(call preset_dir,web)/vibconv.html
+	tools/make-dist $(call preset_dir,win32) build/dist $(call preset_dir,web)/vibconv.html $(call preset_dir,web)/site
 
 clean:
 	rm -rf build
