@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The published site in headless chromium, served from 127.0.0.1 by Python's http.server as a
 static host would serve it, in a folder of its own: the browser finds it installable and its manifest
-whole, a service worker takes the page, the page opens and computes with the server gone, and a
-page changed on the server is the one shown by the second visit at the latest. Opened from disk,
+whole, a service worker takes the page, the page opens and computes with the server gone, a
+page changed on the server is the one shown by the second visit at the latest (and a server too
+slow to answer gets the kept copy shown meanwhile), and a new build's worker drops the old
+copies. Opened from disk,
 the page and the site's index.html ask for nothing and log nothing. The icons are checked as
 files: their sizes, sharpness, and the maskable one's wave inside the part that every launcher's
 mask leaves whole.
@@ -18,6 +20,7 @@ import json
 import os
 import shutil
 import socket
+import subprocess
 import sys
 import tempfile
 import threading
@@ -28,6 +31,8 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser  # noqa: E402
 from page_test import Checker  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # The files are a year old as the server tells it: left to its own rules, a browser's HTTP cache
 # would take such a page as fresh for weeks without asking the server again.
@@ -60,6 +65,12 @@ if (!navigator.serviceWorker) { done(null); return; }
 # Velocity given, 0.002 m/s at 50 Hz, typed into the window as a phone's keyboard gives text.
 TYPED = [("VelocityButton", None), ("AmplitudeEdit", "0.002"), ("FrequencyEdit", "50")]
 COMPUTED = ["0.00000636619772284456", "0.002", "0.6283185308"]
+
+# The site's copies, by their caches' names.
+CACHES = r"""
+var done = arguments[arguments.length - 1];
+caches.keys().then(done, function (e) { done(String(e)); });
+"""
 
 # Waits until the page's own address in the site's caches holds a page with the mark.
 KEPT = r"""
@@ -147,6 +158,24 @@ def publish(site, folder, marker, age):
         os.utime(os.path.join(folder, name), (stamp, stamp))
 
 
+def rebuild(page, folder, marker, age):
+    """The site built anew into folder, as make web does, from the page with a mark in it: its
+    service worker is a new one."""
+    marked = folder + ".html"
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    with open(marked, "w", encoding="utf-8") as f:
+        f.write(text.replace("</head>", MARKER % marker + "</head>", 1))
+    subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "tools", "make-site"), "--page", marked,
+                    "--icon", os.path.join(ROOT, "resources", "icon.svg"),
+                    "--maskable-icon", os.path.join(ROOT, "resources", "icon-maskable.svg"),
+                    "--output", folder], check=True)
+    os.remove(marked)
+    stamp = time.time() - age
+    for name in os.listdir(folder):
+        os.utime(os.path.join(folder, name), (stamp, stamp))
+
+
 def compute(browser):
     """The three results after TYPED."""
     idle = "var done = arguments[0]; vibconvIdle().then(function () { done(true); });"
@@ -166,7 +195,7 @@ def shown_marker(browser):
                        "return m && m.content;")
 
 
-def check_served(site, check):
+def check_served(site, page, check):
     root = tempfile.mkdtemp(prefix="vibconv-site-")
     folder = os.path.join(root, "vibconv")  # a folder of a bigger site, as hosts give
     server = Server(root)
@@ -232,6 +261,27 @@ def check_served(site, check):
             check.equal("window", True, visit(browser, url))
             check.equal("page shown", "third", shown_marker(browser))
             check.equal("results", COMPUTED, compute(browser))
+            check.equal("console errors", [], browser.console_errors())
+
+            check.context = "a new build published"
+            kept_before = browser.run_async(CACHES)
+            rebuild(page, folder, "fourth", YEAR - 3 * 24 * 3600)
+            server.start()
+            for visits in (1, 2):
+                visit(browser, url)
+            check.equal("page on the second visit", "fourth", shown_marker(browser))
+            # The new worker keeps its own copies and drops the old ones, once it has taken over.
+            deadline = time.time() + 15
+            while True:
+                kept = browser.run_async(CACHES)
+                if (kept != kept_before and len(kept) == 1) or time.time() > deadline:
+                    break
+                time.sleep(0.1)
+            check.expect(len(kept) == 1 and kept != kept_before, "copies kept",
+                         "one set, not %r" % kept_before, kept)
+            server.stop()
+            check.equal("window with the server stopped", True, visit(browser, url))
+            check.equal("page shown with the server stopped", "fourth", shown_marker(browser))
             check.equal("console errors", [], browser.console_errors())
     finally:
         server.stop()
@@ -299,7 +349,7 @@ def main():
     check = Checker()
     started = time.time()
     check_icons(args.site, check)
-    check_served(args.site, check)
+    check_served(args.site, args.page, check)
     check_from_disk([args.page, os.path.join(args.site, "index.html")], check)
     print("site: %d checks, %d failures, %.1f s" % (check.checks, check.failures, time.time() - started))
     return 1 if check.failures else 0
