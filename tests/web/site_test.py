@@ -1,13 +1,12 @@
 #!/usr/bin/python3
 """The published site in headless chromium, served from 127.0.0.1 by Python's http.server as a
-static host would serve it, in a folder of its own: the browser finds it installable and its manifest
-whole, a service worker takes the page, the page opens and computes with the server gone, a
-page changed on the server is the one shown by the second visit at the latest (and a server too
-slow to answer gets the kept copy shown meanwhile), and a new build's worker drops the old
-copies. Opened from disk,
-the page and the site's index.html ask for nothing and log nothing. The icons are checked as
-files: their sizes, sharpness, and the maskable one's wave inside the part that every launcher's
-mask leaves whole.
+static host serves it, in a folder of its own. The browser finds it installable and its manifest
+whole; a service worker takes the page; the page opens and computes with the server gone; a page
+changed on the server is the one shown by the second visit at the latest, and a server too slow
+to answer gets the kept copy shown meanwhile; a new build's worker drops the old copies. Opened
+from disk, the page and the site's index.html ask for nothing and log nothing. The icons are
+checked as files: their sizes, their sharpness, and the maskable one's wave inside the circle
+that every launcher's mask leaves whole.
 
     site_test.py --site build/web/site --page build/web/vibconv.html
 
@@ -37,7 +36,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 # The files are a year old as the server tells it: left to its own rules, a browser's HTTP cache
 # would take such a page as fresh for weeks without asking the server again.
 YEAR = 365 * 24 * 3600
-TILE = (0x1D, 0x5F, 0xA6)
+TILE = (0x1D, 0x5F, 0xA6)  # the icons' blue
 
 # Waits for the window's first ready field, or a box.
 READY = r"""
