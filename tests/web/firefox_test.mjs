@@ -63,6 +63,7 @@ class Firefox {
     const browser = await puppeteer.launch({
       browser: "firefox", executablePath: FIREFOX, headless: true, protocol: "webDriverBiDi",
       extraPrefsFirefox: prefs || {},
+      timeout: 120000,  // a start under a loaded machine's builds
     });
     const firefox = new Firefox(browser, await browser.newPage());
     await firefox.page.setViewport(viewport);
