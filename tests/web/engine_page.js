@@ -6,13 +6,15 @@ window.vibTest = (function () {
   var FIELDS = ["AmplitudeEdit", "FrequencyEdit", "DisplacementEdit", "VelocityEdit", "AccelerationEdit"];
   var LAMPS = ["DisplacementLamp", "VelocityLamp", "AccelerationLamp"];
   var inputs = 0;
-  // A key pressed (not a modifier) or a mouse, finger or pen let go: what a driver's input
-  // comes down to.
+  // A key pressed (not a modifier), a mouse, finger or pen let go, or a paste: what a driver's
+  // input comes down to. A paste comes after its keys, when the browser has read the clipboard.
   var MODIFIERS = ["Shift", "Control", "Alt", "Meta"];
   window.addEventListener("keydown", function (e) {
     if (MODIFIERS.indexOf(e.key) < 0) ++inputs;
   }, true);
-  window.addEventListener("pointerup", function () { ++inputs; }, true);
+  ["pointerup", "paste"].forEach(function (type) {
+    window.addEventListener(type, function () { ++inputs; }, true);
+  });
 
   function pause(ms) {
     return new Promise(function (resolve) { setTimeout(resolve, ms); });

@@ -149,7 +149,7 @@ class Firefox {
     await this.page.keyboard.down("Control");
     await this.page.keyboard.press("v");
     await this.page.keyboard.up("Control");
-    this.inputs += 1;
+    this.inputs += 2;  // the key, then the paste
   }
 }
 

@@ -155,7 +155,7 @@ class WebKit:
                  text)
         self.focus(name, select_all=True)
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
-        self.inputs += 1
+        self.inputs += 2  # the key, then the paste
 
 
 def check_step(step, before, state, check):
