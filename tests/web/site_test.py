@@ -295,10 +295,11 @@ def check_from_disk(paths, check):
             check.context = "from disk: " + os.path.basename(path)
             url = browser.open(path)
             check.equal("window", True, browser.run_async(READY))
-            state = browser.run("return {manifest: !!document.querySelector('link[rel=manifest]'),"
+            state = browser.run("return {manifest: !!document.querySelector("
+                                "'link[rel=manifest], link[rel=apple-touch-icon]'),"
                                 " controlled: !!(navigator.serviceWorker &&"
                                 "  navigator.serviceWorker.controller)};")
-            check.equal("manifest linked", False, state["manifest"])
+            check.equal("manifest or home screen icon linked", False, state["manifest"])
             time.sleep(0.5)  # a worker would be registered on the page's load
             check.equal("service worker", False, state["controlled"])
             registrations = browser.run_async(
@@ -340,6 +341,15 @@ def check_icons(site, check):
                         sum(1 for p in outside if p[:3] != TILE))
 
 
+def check_touch_icon(site, check):
+    """The home screen's icon on iOS, which fills whatever is clear with black."""
+    check.context = "icon for iOS"
+    with Image.open(os.path.join(site, "apple-touch-icon.png")) as image:
+        check.equal("size", (180, 180), image.size)
+        alpha = image.convert("RGBA").getchannel("A").getextrema()
+    check.equal("opaque", (255, 255), alpha)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -348,6 +358,7 @@ def main():
     check = Checker()
     started = time.time()
     check_icons(args.site, check)
+    check_touch_icon(args.site, check)
     check_served(args.site, args.page, check)
     check_from_disk([args.page, os.path.join(args.site, "index.html")], check)
     print("site: %d checks, %d failures, %.1f s" % (check.checks, check.failures, time.time() - started))
