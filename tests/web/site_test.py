@@ -96,6 +96,13 @@ MARKER = '<meta name="vibconv-build" content="%s">'
 class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         time.sleep(self.server.delay)
+        # As some hosts do: index.html is sent on to its folder's address.
+        if self.server.redirect_index and self.path.endswith("/index.html"):
+            self.send_response(301)
+            self.send_header("Location", self.path[:-len("index.html")])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         super().do_GET()
 
     def log_message(self, *args):
@@ -121,10 +128,11 @@ class Server:
             self.port = s.getsockname()[1]
         self.server = None
 
-    def start(self, delay=0):
+    def start(self, delay=0, redirect_index=False):
         handler = functools.partial(Handler, directory=self.root)
         self.server = QuietServer(("127.0.0.1", self.port), handler)
         self.server.delay = delay
+        self.server.redirect_index = redirect_index
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def stop(self):
@@ -176,7 +184,9 @@ def rebuild(page, folder, marker, age):
 
 
 def compute(browser):
-    """The three results after TYPED."""
+    """The three results after TYPED; None without a window."""
+    if not browser.run("return !!document.getElementById('MainWindow');"):
+        return None
     idle = "var done = arguments[0]; vibconvIdle().then(function () { done(true); });"
     for name, text in TYPED:
         if text is None:
@@ -218,6 +228,12 @@ def check_served(site, page, check):
                                   ("512x512", "maskable")},
                         {(i["sizes"], i.get("purpose", "any")) for i in data.get("icons", [])})
             check.equal("results", COMPUTED, compute(browser))
+            check.equal("console errors", [], browser.console_errors())
+
+            check.context = "a host that sends index.html on to the folder"
+            server.stop()
+            server.start(redirect_index=True)
+            check.equal("window from index.html", True, visit(browser, url + "index.html"))
             check.equal("console errors", [], browser.console_errors())
 
             check.context = "with the server stopped"
