@@ -5,8 +5,9 @@
 #             chromium)
 # make size   only the size report, failing above 256 KiB
 # make dist   build/dist/vibconv-win32.zip: both 32-bit programs, the page, a readme, their
-#             SHA-256 sums
-# make web    build/web/vibconv.html: the converter as one page for any browser
+#             SHA-256 sums; build/dist/vibconv-site.zip: the folder to publish the page from
+# make web    build/web/vibconv.html: the converter as one page for any browser; build/web/site/:
+#             the folder to publish it from, installable and working offline
 # make soft-diff  the software extended type against the x87 unit, SOFT_DIFF_CASES (default
 #             10^8) cases of every operation
 # make fuzz   run every fuzz target for FUZZ_SECONDS (default 600) each, FUZZ_PARALLEL (2) at a
@@ -64,8 +65,9 @@ bench: size
 # The page and the program that gives its tests their cases.
 web: deps
 	cmake --preset web >/dev/null
-	cmake --build --preset web -j$(JOBS) --target page
+	cmake --build --preset web -j$(JOBS) --target page site
 	@echo "$(abspath $(call preset_dir,web))/vibconv.html"
+	@echo "$(abspath $(call preset_dir,web))/site/"
 
 soft-diff: deps
 	cmake --preset soft >/dev/null
@@ -79,7 +81,7 @@ dist: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j$(JOBS) --target vibconv vibcalc
 	@$(MAKE) --no-print-directory web
-	tools/make-dist $(call preset_dir,win32) build/dist $(call preset_dir,web)/vibconv.html
+	tools/make-dist $(call preset_dir,win32) build/dist $(call preset_dir,web)/vibconv.html $(call preset_dir,web)/site
 
 clean:
 	rm -rf build
